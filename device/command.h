@@ -1,0 +1,58 @@
+// Running the box's commands and reading its settings files.
+// Every command text that holds a text from outside passes it through
+// shell_quote; programs that take texts as arguments are run without a shell.
+// Children are started with posix_spawn and always reaped.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The text as one word for the POSIX shell: 'it'\''s' form.
+std::string shell_quote(std::string_view text);
+
+// Standard output of `sh -c command`, at most capacity - 1 bytes. The rest of
+// the output is read and discarded; the command is always waited for.
+std::string command_output(const std::string& command, std::size_t capacity);
+
+// The first line of the command's output, newline included, at most
+// size - 1 characters. False when the command printed nothing.
+bool command_first_line(const std::string& command, std::string& line, std::size_t size);
+
+// 0 when the command's exit code is 0, non-zero otherwise (also when the
+// shell could not be started or the command was ended by a signal).
+int command_status(const std::string& command);
+
+// Standard output of the program run without a shell, argv[0] = path, at
+// most capacity - 1 bytes. A program that cannot be executed gives "".
+std::string program_output(const std::string& path, const std::vector<std::string>& args,
+                           std::size_t capacity);
+
+// Runs the program without a shell, standard streams inherited, and returns
+// its exit code; 1 when it cannot be executed, 128 + n when signal n ended it.
+int program_status(const std::string& path, const std::vector<std::string>& args);
+
+// The box's string tool /usr/bin/c_str in its modes "dec" and "enc".
+std::string c_str_decode(std::string_view text, std::size_t capacity = 1024);
+std::string c_str_encode(std::string_view text, std::size_t capacity = 1024);
+
+// The settings store is the process environment: a load sets one variable
+// per usable KEY=value line; a lookup reads the variable.
+bool settings_load(std::string_view box_path);
+std::string settings_get(const char* key, std::size_t size);
+
+// Appends KEY="value" and a newline; the value is written unchanged.
+void setting_line_write(std::FILE* file, const char* key, std::string_view value);
+
+// Writes a whole file under the box so that it is replaced atomically: the
+// old content or the new one survives a crash, never a half-written file.
+// A symbolic link is followed and the file it points to is replaced.
+bool file_replace(std::string_view box_path, std::string_view content);
+
+// The brackets that make the read-only root writable around a write.
+void rootfs_unlock();
+void rootfs_lock();
+void rootfs_remount_rw();
+void rootfs_remount_ro();

@@ -1,0 +1,11 @@
+// The message catalogue of the text domain "ombrix".
+#pragma once
+
+#include <libintl.h>
+#include <locale.h>
+
+#define OMBRIX_DOMAIN "ombrix"
+#define OMBRIX_LOCALEDIR "/usr/local/share/locale"
+
+inline const char* _(const char* text) { return dcgettext(OMBRIX_DOMAIN, text, LC_MESSAGES); }
+#define N_(text) text

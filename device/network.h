@@ -1,0 +1,43 @@
+// The box's wired addressing: the interface file of eth0, the name server,
+// the DHCP server setting, and the live address and gateway.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+// An IPv4 address, first number of the dotted form first. 0.0.0.0 means none.
+struct PackedAddress {
+    std::array<std::uint8_t, 4> bytes{};
+    bool operator==(const PackedAddress&) const = default;
+};
+
+struct NetworkSettings {
+    std::string host_name; // at most 255 characters; shown, never written
+    int use_dhcp = 0;
+    PackedAddress address;
+    PackedAddress mask;
+    PackedAddress gateway;
+    PackedAddress name_server;
+};
+
+std::string ip_format(PackedAddress a);
+int ip_text_check(const std::string& text);             // 0 acceptable, 1 not
+PackedAddress ip_text_parse(const std::string& text);
+
+// Live state from ifconfig and route. 0 when found, 1 otherwise.
+int interface_address_get(const char* interface, std::string& address, std::string& mask);
+int default_gateway_get(std::string& gateway);
+
+void interface_settings_read(int index, NetworkSettings& s);
+void interface_settings_read_stored(int index, NetworkSettings& s);
+int interface_settings_write(int index, const NetworkSettings& s);
+int name_server_read(PackedAddress& a);
+int name_server_write(PackedAddress a);
+
+void network_settings_load_current(NetworkSettings& s);
+void network_settings_load_stored(NetworkSettings& s);
+int network_settings_save(const NetworkSettings& s);
+
+std::string dhcp_server_setting_get();              // first word, at most 63 characters
+void dhcp_server_setting_set(const char* on_or_off); // the literal "on" or "off"

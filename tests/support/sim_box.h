@@ -1,0 +1,43 @@
+// A simulated box in a fresh temporary directory, laid out by sim/make-box,
+// with OMBRIX_SYSROOT pointing at it. Create it before anything reads the
+// sysroot (the program reads it once per process).
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct BoxOptions {
+    bool eth1 = true;
+    bool skin = true;
+    bool default_password = false;
+    bool dhcp_server = false;
+    bool demo = false;
+};
+
+class SimBox {
+  public:
+    explicit SimBox(BoxOptions options = {});
+    ~SimBox();
+    SimBox(const SimBox&) = delete;
+    SimBox& operator=(const SimBox&) = delete;
+
+    const std::string& root() const { return root_; }
+    // The file-system path of a box path.
+    std::string path(std::string_view box_path) const;
+    void write(std::string_view box_path, std::string_view content) const;
+    std::string read(std::string_view box_path) const;
+    bool exists(std::string_view box_path) const;
+    void remove(std::string_view box_path) const;
+    // An executable script at a box path (a tool of a test's own).
+    void tool(std::string_view box_path, std::string_view script) const;
+
+    // The call log: one entry per tool call, fields (name, arguments...).
+    std::vector<std::vector<std::string>> calls() const;
+    // The same, each call as its fields joined by single blanks.
+    std::vector<std::string> call_lines() const;
+    void clear_calls() const;
+
+  private:
+    std::string root_;
+};
