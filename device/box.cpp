@@ -19,7 +19,8 @@ const std::string& sysroot() {
 }
 
 std::string fs(std::string_view box_path) {
-    if (sysroot().empty() || box_path == "/dev/null")
+    // Relative paths and /dev/null are the process's own, not the box's.
+    if (sysroot().empty() || box_path.empty() || box_path[0] != '/' || box_path == "/dev/null")
         return std::string(box_path);
     return sysroot() + std::string(box_path);
 }

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class Kiosk {
   public:
@@ -43,6 +44,9 @@ class Kiosk {
     // Shortcuts: answer the confirmation dialog that is about to open.
     void answer_confirmation(bool ok);
     void dismiss_info();
+
+    // Warnings logged through GLib since start-up ("Widget not found: ...").
+    const std::vector<std::string>& warnings() const;
 
   private:
     SimBox& box_;

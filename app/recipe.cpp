@@ -1,0 +1,281 @@
+#include "app/recipe.h"
+
+#include "device/box.h"
+#include "device/i18n.h"
+
+#include <cstdio>
+#include <sys/stat.h>
+
+namespace {
+
+const char* const placeholder_xpm[] = {"1 1 1 1", "  c None", " "};
+
+// Registers a widget of the screen under its name; the window holds a
+// reference for as long as it lives.
+void register_widget(GtkWidget* window, const char* name, GtkWidget* widget) {
+    g_object_set_data_full(G_OBJECT(window), name, g_object_ref(widget), g_object_unref);
+}
+
+GtkWidget* create_widget(GtkWidget* window, const WidgetRow& row, GtkWidget* parent) {
+    switch (row.kind) {
+    case WidgetKind::Fixed:
+        return gtk_fixed_new();
+    case WidgetKind::Button:
+        return gtk_button_new_with_label("");
+    case WidgetKind::Label:
+        return gtk_label_new(row.text ? _(row.text) : "");
+    case WidgetKind::Entry: {
+        GtkWidget* e = gtk_entry_new();
+        if (row.text)
+            gtk_entry_set_text(GTK_ENTRY(e), _(row.text));
+        return e;
+    }
+    case WidgetKind::Picture:
+        return placeholder_picture_new(window);
+    case WidgetKind::CheckButton:
+        return gtk_check_button_new_with_label("");
+    case WidgetKind::RadioButton: {
+        GSList* group = nullptr;
+        if (row.text) {
+            if (GtkWidget* leader = widget_by_name(window, row.text))
+                group = gtk_radio_button_get_group(GTK_RADIO_BUTTON(leader));
+        }
+        return gtk_radio_button_new_with_label(group, "");
+    }
+    case WidgetKind::ScrolledWindow:
+        return gtk_scrolled_window_new(nullptr, nullptr);
+    case WidgetKind::Viewport:
+        return gtk_viewport_new(nullptr, nullptr);
+    case WidgetKind::List:
+        return gtk_list_new();
+    case WidgetKind::CTree:
+        return gtk_ctree_new(1, 0);
+    case WidgetKind::Combo:
+        return gtk_combo_new();
+    case WidgetKind::ComboEntry: {
+        GtkWidget* e = GTK_COMBO(parent)->entry;
+        if (row.text)
+            gtk_entry_set_text(GTK_ENTRY(e), _(row.text));
+        return e;
+    }
+    case WidgetKind::EventBox:
+        return gtk_event_box_new();
+    }
+    return nullptr;
+}
+
+void place_widget(GtkWidget* parent, GtkWidget* widget, const WidgetRow& row) {
+    if (row.kind == WidgetKind::ComboEntry)
+        return; // already inside its combo
+    if (GTK_IS_FIXED(parent)) {
+        gtk_fixed_put(GTK_FIXED(parent), widget, row.x, row.y);
+        gtk_fixed_move(GTK_FIXED(parent), widget, row.x, row.y);
+    } else if (GTK_IS_CLIST(parent)) {
+        gtk_clist_set_column_widget(GTK_CLIST(parent), 0, widget);
+    } else {
+        gtk_container_add(GTK_CONTAINER(parent), widget);
+    }
+}
+
+void run_action(GtkWidget*, gpointer action) { reinterpret_cast<void (*)()>(action)(); }
+
+} // namespace
+
+GtkWidget* screen_build(const ScreenLayout& layout) {
+    GtkAccelGroup* accel = layout.accelerators ? gtk_accel_group_new() : nullptr;
+
+    GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    gtk_widget_set_name(window, layout.name);
+    g_object_set_data(G_OBJECT(window), layout.name, window);
+    if (accel)
+        g_object_set_data_full(G_OBJECT(window), "accel_group", accel, g_object_unref);
+    gtk_widget_set_size_request(window, layout.width, layout.height);
+    gtk_window_set_title(GTK_WINDOW(window), _(layout.title));
+    gtk_window_set_position(GTK_WINDOW(window), GTK_WIN_POS_CENTER);
+    if (layout.modal)
+        gtk_window_set_modal(GTK_WINDOW(window), TRUE);
+
+    GtkWidget* top =
+        layout.top_kind == WidgetKind::EventBox ? gtk_event_box_new() : gtk_fixed_new();
+    gtk_widget_set_name(top, layout.top_name);
+    register_widget(window, layout.top_name, top);
+    gtk_widget_show(top);
+    gtk_container_add(GTK_CONTAINER(window), top);
+    gtk_widget_set_size_request(top, layout.top_width, layout.top_height);
+
+    for (const WidgetRow& row : layout.rows) {
+        GtkWidget* parent = row.parent ? widget_by_name(window, row.parent) : top;
+        if (!parent)
+            continue;
+        GtkWidget* widget = create_widget(window, row, parent);
+        gtk_widget_set_name(widget, row.name);
+        register_widget(window, row.name, widget);
+        gtk_widget_show(widget);
+        place_widget(parent, widget, row);
+        if (row.w || row.h)
+            gtk_widget_set_size_request(widget, row.w, row.h);
+        if (row.setup)
+            row.setup(widget);
+        if (row.accel_key && accel)
+            gtk_widget_add_accelerator(widget, "clicked", accel, row.accel_key, GdkModifierType(0),
+                                       GTK_ACCEL_VISIBLE);
+    }
+    return window;
+}
+
+void screen_build_finish(GtkWidget* window) {
+    auto* accel = static_cast<GtkAccelGroup*>(g_object_get_data(G_OBJECT(window), "accel_group"));
+    if (accel)
+        gtk_window_add_accel_group(GTK_WINDOW(window), accel);
+}
+
+void clicked_connect(GtkWidget* window, const char* name, void (*action)()) {
+    if (GtkWidget* button = widget_by_name(window, name))
+        g_signal_connect(button, "clicked", G_CALLBACK(run_action), reinterpret_cast<gpointer>(action));
+}
+
+void label_left(GtkWidget* label) {
+    gtk_label_set_justify(GTK_LABEL(label), GTK_JUSTIFY_LEFT);
+    gtk_misc_set_alignment(GTK_MISC(label), 0, 0.5);
+}
+
+void label_wrap_top(GtkWidget* label) {
+    gtk_label_set_line_wrap(GTK_LABEL(label), TRUE);
+    gtk_misc_set_alignment(GTK_MISC(label), 0, 0);
+}
+
+GtkWidget* widget_by_name(GtkWidget* widget, const char* name) {
+    GtkWidget* top = widget;
+    for (;;) {
+        GtkWidget* up = GTK_IS_MENU(top) ? gtk_menu_get_attach_widget(GTK_MENU(top)) : top->parent;
+        if (!up)
+            break;
+        top = up;
+    }
+    auto* found = static_cast<GtkWidget*>(top ? g_object_get_data(G_OBJECT(top), name) : nullptr);
+    if (!found)
+        g_warning("Widget not found: %s", name);
+    return found;
+}
+
+void widget_set_sensitive(GtkWidget* screen, const char* name, bool sensitive) {
+    if (GtkWidget* w = widget_by_name(screen, name))
+        gtk_widget_set_sensitive(w, sensitive);
+}
+
+GtkWidget* placeholder_picture_new(GtkWidget* window) {
+    GdkBitmap* mask = nullptr;
+    GdkPixmap* pixmap = gdk_pixmap_colormap_create_from_xpm_d(
+        nullptr, gtk_widget_get_colormap(window), &mask, nullptr,
+        const_cast<gchar**>(placeholder_xpm));
+    if (!pixmap)
+        g_error("Couldn't create replacement pixmap.");
+    GtkWidget* picture = gtk_pixmap_new(pixmap, mask);
+    g_object_unref(pixmap);
+    if (mask)
+        g_object_unref(mask);
+    return picture;
+}
+
+GtkWidget* picture_widget_new(GtkWidget* window, const char* file_name) {
+    if (!file_name || !*file_name)
+        return placeholder_picture_new(window);
+    char* path = pixmap_file_find("../pixmaps", file_name);
+    if (!path) {
+        g_warning(_("Couldn't find pixmap file: %s"), file_name);
+        return placeholder_picture_new(window);
+    }
+    GdkBitmap* mask = nullptr;
+    GdkPixmap* pixmap = gdk_pixmap_colormap_create_from_xpm(nullptr, gtk_widget_get_colormap(window),
+                                                            &mask, nullptr, path);
+    if (!pixmap) {
+        g_warning(_("Error loading pixmap file: %s"), path);
+        g_free(path);
+        return placeholder_picture_new(window);
+    }
+    g_free(path);
+    GtkWidget* picture = gtk_pixmap_new(pixmap, mask);
+    g_object_unref(pixmap);
+    if (mask)
+        g_object_unref(mask);
+    return picture;
+}
+
+char* pixmap_file_find(const char* directory, const char* file_name) {
+    char* path = g_strdup_printf("%s/%s", directory, file_name);
+    struct stat st;
+    if (stat(box::fs(path).c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        return path;
+    g_free(path);
+    return nullptr;
+}
+
+void widget_destroy_tree(GtkWidget* widget, gpointer) {
+    if (GTK_IS_CONTAINER(widget)) {
+        // A copy of the children: destroying a child changes the container.
+        GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+        for (GList* c = children; c; c = c->next)
+            widget_destroy_tree(GTK_WIDGET(c->data), nullptr);
+        g_list_free(children);
+    }
+    gtk_widget_destroy(widget);
+}
+
+GdkPixmap* xpm_icon_load(GtkWidget* window, const char* box_path, GdkBitmap** mask) {
+    GdkColor* transparent = &gtk_widget_get_style(window)->bg[GTK_STATE_NORMAL];
+    GdkPixmap* pixmap = gdk_pixmap_colormap_create_from_xpm(
+        nullptr, gtk_widget_get_colormap(window), mask, transparent, box::fs(box_path).c_str());
+    if (!pixmap)
+        pixmap = gdk_pixmap_colormap_create_from_xpm_d(nullptr, gtk_widget_get_colormap(window),
+                                                       mask, nullptr,
+                                                       const_cast<gchar**>(placeholder_xpm));
+    return pixmap;
+}
+
+GdkPixmap* image_pixmap_load(const char* box_path) {
+    std::string path = box::fs(box_path);
+    // The header tells the size without decoding: an image wider or taller
+    // than an X pixmap can be, or too large to decode in the box's memory,
+    // is refused before it can exhaust either.
+    int w = 0, h = 0;
+    if (!gdk_pixbuf_get_file_info(path.c_str(), &w, &h))
+        return nullptr;
+    if (w <= 0 || h <= 0 || w > 32767 || h > 32767 || (long long)w * h > IMAGE_PIXELS_MAX)
+        return nullptr;
+    GdkPixbuf* pixbuf = gdk_pixbuf_new_from_file(path.c_str(), nullptr);
+    if (!pixbuf)
+        return nullptr;
+    if (gdk_pixbuf_get_width(pixbuf) > 32767 || gdk_pixbuf_get_height(pixbuf) > 32767) {
+        g_object_unref(pixbuf);
+        return nullptr;
+    }
+    GdkPixmap* pixmap = nullptr;
+    gdk_pixbuf_render_pixmap_and_mask(pixbuf, &pixmap, nullptr, 128);
+    g_object_unref(pixbuf);
+    return pixmap;
+}
+
+namespace {
+void skin_set(GtkWidget* picture, const char* box_path, const char* message) {
+    GdkPixmap* pixmap = image_pixmap_load(box_path);
+    if (!pixmap) {
+        std::printf(message, box_path);
+        return;
+    }
+    if (picture)
+        gtk_pixmap_set(GTK_PIXMAP(picture), pixmap, nullptr);
+    g_object_unref(pixmap);
+}
+} // namespace
+
+void skin_set_background(GtkWidget* screen, const char* box_path) {
+    skin_set(widget_by_name(screen, "pixmap_bg"), box_path, "Load %s set window background error.\n");
+}
+
+void skin_set_title(GtkWidget* screen, const char* box_path) {
+    skin_set(widget_by_name(screen, "pixmap_title"), box_path, "Load %s set window title error.\n");
+}
+
+void skin_set_picture(GtkWidget* picture, const char* box_path) {
+    skin_set(picture, box_path, "Load %s set widget pixmap error.\n");
+}
