@@ -1,0 +1,196 @@
+"""End-to-end driving of the real ombrix binary: a private X server, a
+simulated box, real X input through xdotool, and the program's traces."""
+
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+SOURCE_DIR = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+MAKE_BOX = os.path.join(SOURCE_DIR, "sim", "make-box")
+
+
+class Box:
+    """A simulated box laid out by sim/make-box in a temporary directory."""
+
+    def __init__(self, *options, root=None):
+        self.root = root or tempfile.mkdtemp(prefix="ombrix-e2e-")
+        if root and os.path.exists(root):
+            shutil.rmtree(root)
+        subprocess.run(["bash", MAKE_BOX, self.root, *options], check=True)
+
+    def path(self, box_path):
+        return self.root + box_path
+
+    def read(self, box_path):
+        with open(self.path(box_path), "rb") as f:
+            return f.read().decode("utf-8", "replace")
+
+    def write(self, box_path, content):
+        os.makedirs(os.path.dirname(self.path(box_path)), exist_ok=True)
+        with open(self.path(box_path), "w") as f:
+            f.write(content)
+
+    def calls(self):
+        """The call log: one list of fields (tool, arguments...) per call."""
+        out = []
+        try:
+            text = self.read("/var/log/calls")
+        except FileNotFoundError:
+            return out
+        for line in text.splitlines():
+            fields, cur, i = [], "", 0
+            while i < len(line):
+                c = line[i]
+                if c == "\t":
+                    fields.append(cur)
+                    cur = ""
+                elif c == "\\" and i + 1 < len(line):
+                    i += 1
+                    cur += {"t": "\t", "n": "\n"}.get(line[i], line[i])
+                else:
+                    cur += c
+                i += 1
+            fields.append(cur)
+            out.append(fields)
+        return out
+
+    def call_lines(self):
+        return [" ".join(c) for c in self.calls()]
+
+    def cleanup(self):
+        if not os.environ.get("OMBRIX_KEEP_BOX"):
+            shutil.rmtree(self.root, ignore_errors=True)
+
+
+class XServer:
+    """A private Xvfb of 800 x 600, like the box's display."""
+
+    def __init__(self, size="800x600x24"):
+        r, w = os.pipe()
+        self.proc = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(w), "-screen", "0", size, "-nolisten", "tcp"],
+            pass_fds=[w], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(w)
+        number = b""
+        with os.fdopen(r, "rb") as f:
+            while not number.endswith(b"\n"):
+                chunk = f.read(1)
+                if not chunk:
+                    raise RuntimeError("Xvfb did not start")
+                number += chunk
+        self.display = ":" + number.decode().strip()
+
+    def stop(self):
+        self.proc.terminate()
+        self.proc.wait(10)
+
+
+class Kiosk:
+    """The real program on a box and an X server, with its output collected."""
+
+    def __init__(self, binary, box, xserver, env=None):
+        self.box, self.x = box, xserver
+        self.env = dict(os.environ, OMBRIX_SYSROOT=box.root, DISPLAY=xserver.display)
+        self.env.update(env or {})
+        self.xdo("mousemove", "400", "300")
+        self.proc = subprocess.Popen([binary], env=self.env, stdout=subprocess.PIPE,
+                                     stderr=subprocess.PIPE, stdin=subprocess.DEVNULL)
+        self._out, self._err = [], []
+        self._lock = threading.Lock()
+        for stream, sink in ((self.proc.stdout, self._out), (self.proc.stderr, self._err)):
+            threading.Thread(target=self._collect, args=(stream, sink), daemon=True).start()
+
+    def _collect(self, stream, sink):
+        for line in iter(stream.readline, b""):
+            with self._lock:
+                sink.append(line.decode("utf-8", "replace"))
+
+    def output(self):
+        with self._lock:
+            return "".join(self._out)
+
+    def errors(self):
+        with self._lock:
+            return "".join(self._err)
+
+    def wait_output(self, pattern, timeout=10):
+        """Waits until the standard output matches the regular expression."""
+        end = time.time() + timeout
+        while time.time() < end:
+            if re.search(pattern, self.output(), re.M):
+                return
+            if self.proc.poll() is not None:
+                break
+            time.sleep(0.05)
+        raise AssertionError(f"no output matching {pattern!r}; output was:\n{self.output()}")
+
+    def xdo(self, *args, check=True):
+        return subprocess.run(["xdotool", *args], env=dict(os.environ, DISPLAY=self.x.display),
+                              check=check, capture_output=True, text=True, timeout=30).stdout
+
+    def wait_screen(self, title, timeout=10):
+        """Waits until the window titled exactly `title` is mapped."""
+        end = time.time() + timeout
+        while time.time() < end:
+            out = self.xdo("search", "--onlyvisible", "--name", f"^{re.escape(title)}$", check=False)
+            if out.strip():
+                return out.split()[0]
+            if self.proc.poll() is not None:
+                break
+            time.sleep(0.05)
+        raise AssertionError(f"screen {title!r} never mapped; output was:\n{self.output()}")
+
+    def screen_hidden(self, title):
+        return not self.xdo("search", "--onlyvisible", "--name", f"^{re.escape(title)}$",
+                            check=False).strip()
+
+    def key(self, *names):
+        for n in names:
+            self.xdo("key", "--delay", "40", n)
+            time.sleep(0.05)
+
+    def type(self, text):
+        self.xdo("type", "--delay", "30", text)
+
+    def click(self, x, y, button=1):
+        self.xdo("mousemove", str(x), str(y), "click", str(button))
+        time.sleep(0.05)
+
+    def screenshot(self, path):
+        subprocess.run(["import", "-display", self.x.display, "-window", "root", path], check=True)
+
+    def stop(self):
+        if self.proc.poll() is None:
+            self.proc.terminate()
+            try:
+                self.proc.wait(10)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+                self.proc.wait()
+
+
+def run(test, *box_options):
+    """Runs test(kiosk, box) against a fresh box and X server; exits 0 or 1."""
+    binary = sys.argv[1] if len(sys.argv) > 1 else os.path.join(SOURCE_DIR, "build", "ombrix")
+    box, x = Box(*box_options), XServer()
+    kiosk = Kiosk(binary, box, x)
+    ok = False
+    try:
+        test(kiosk, box)
+        ok = True
+    except AssertionError as e:
+        print("FAILED:", e, file=sys.stderr)
+    finally:
+        kiosk.stop()
+        x.stop()
+        if ok:
+            box.cleanup()
+        else:
+            print("box kept at", box.root, file=sys.stderr)
+            print("stderr:", kiosk.errors(), file=sys.stderr)
+    sys.exit(0 if ok else 1)
