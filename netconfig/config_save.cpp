@@ -1,0 +1,90 @@
+#include "netconfig/netconfig.h"
+
+#include "app/dialogs.h"
+#include "app/navigation.h"
+#include "app/recipe.h"
+#include "app/startup.h"
+#include "device/device_info.h"
+#include "device/i18n.h"
+#include "device/network.h"
+#include "device/wireless.h"
+
+#include <string>
+
+namespace {
+
+std::string entry_text(const char* name) {
+    GtkWidget* e = widget_by_name(config_screen, name);
+    return e ? gtk_entry_get_text(GTK_ENTRY(e)) : "";
+}
+
+bool toggle_active(const char* name) {
+    GtkWidget* t = widget_by_name(config_screen, name);
+    return t && gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(t));
+}
+
+} // namespace
+
+void config_save() {
+    const char* question = _("Are you sure to save change?");
+
+    NetworkSettings stored;
+    network_settings_load_stored(stored);
+
+    NetworkSettings fresh;
+    fresh.use_dhcp = toggle_active("checkbutton_use_dhcp") ? 1 : 0;
+    if (fresh.use_dhcp) {
+        // The entries are ignored: the box keeps the addresses it has stored.
+        fresh.address = stored.address;
+        fresh.mask = stored.mask;
+        fresh.gateway = stored.gateway;
+        fresh.name_server = stored.name_server;
+    } else {
+        const struct {
+            const char* entry;
+            PackedAddress* field;
+        } fields[] = {{"entry_ip", &fresh.address},
+                      {"entry_mask", &fresh.mask},
+                      {"entry_gateway", &fresh.gateway},
+                      {"entry_dns", &fresh.name_server}};
+        for (const auto& f : fields) {
+            std::string text = entry_text(f.entry);
+            if (ip_text_check(text) != 0) {
+                show_error_message(_("Enter IP format error."));
+                return;
+            }
+            *f.field = ip_text_parse(text);
+        }
+    }
+
+    std::string essid, channel;
+    const char* wep = "off";
+    const char* dhcp_server = "off";
+    if (second_interface_present) {
+        essid = entry_text("entry_essid");
+        channel = entry_text("entry_channel");
+        wep = toggle_active("radiobutton_wep_on") ? "on" : "off";
+        dhcp_server = toggle_active("radiobutton_dhcp_on") ? "on" : "off";
+    }
+
+    ask_confirmation(question);
+    confirmation_buttons_disable();
+    if (confirm_answer == 0) {
+        // The configuration screen again, with the edits in place.
+        screen_show(previous_screen);
+        return;
+    }
+    confirmation_show_in_process();
+
+    // No write is checked: the box restarts whatever happened.
+    network_settings_save(fresh);
+    if (second_interface_present) {
+        essid_write(essid);
+        channel_write(channel);
+        wep_state_write(wep);
+        dhcp_server_setting_set(dhcp_server);
+    }
+
+    show_info_message(_("System reboot now."));
+    system_reboot();
+}
