@@ -1,0 +1,44 @@
+// The store of slide projects under /slides: recognising projects, reading
+// project files, the folder and project tree of ctree_local, and the play
+// list of the slideshow. Every path here is a box path.
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include <cstddef>
+#include <string>
+
+// Text buffers of the store hold at most 1023 characters.
+constexpr std::size_t STORE_TEXT_SIZE = 1024;
+// Entries kept from one project file; the rest of the file is not read.
+constexpr int PROJECT_ENTRIES_MAX = 1024;
+
+constexpr const char* STORE_ROOT = "/slides";
+constexpr const char* PIXMAPS_DIR = "/var/.ap/bin/pixmaps";
+
+extern std::string project_dir;       // the node the local view shows
+extern std::string project_file_path; // "<project_dir>/prj.prj" or empty
+extern GList* current_file_list;      // of owned char*: the file read last
+extern bool project_loaded;
+extern GList* current_play_list;      // of owned char*: the show's order
+extern GList* play_position;          // an element of current_play_list, or null
+
+bool is_project(const std::string& dir);
+void read_project_file(const std::string& path);
+void file_list_discard(); // prints "free current_file_list" when it held entries
+
+// The tree. While the program itself inserts or removes rows, tree_updating
+// is non-zero and the tree's selection handlers must ignore what they see.
+extern int tree_updating;
+GtkCTree* local_tree();
+// The node's path (row data), or null for a node without data.
+const char* tree_node_path(GtkCTreeNode* node);
+void build_project_tree();
+void scan_into_tree(GtkCTreeNode* parent, const std::string& dir);
+GtkCTreeNode* add_tree_node(GtkCTreeNode* parent, const char* text, const std::string& path,
+                            const char* icon_file, bool expanded);
+void refresh_tree_node(GtkCTreeNode* node);
+
+bool build_play_list(bool shuffle);
+gint random_order(gconstpointer a, gconstpointer b);
+void find_in_play_list(const char* name);
