@@ -1,5 +1,5 @@
-// Local slides: what the subsystem offers to start-up. (The local-slides
-// work extends this header.)
+// Local slides: the project tree and slide list of the local view, and the
+// full-screen slideshow player.
 #pragma once
 
 #include <gtk/gtk.h>
@@ -12,3 +12,8 @@ void local_tree_setup();
 void prepare_local_view();
 // BackSpace on the local view: press Delete when it is sensitive.
 void click_delete_if_enabled();
+
+// Starting a show of the project the local view shows; failures have been
+// reported to the user when they return false.
+bool play_from_start();
+bool play_from_slide(const char* name);
