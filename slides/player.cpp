@@ -1,0 +1,278 @@
+// The full-screen slideshow player.
+#include "slides/player.h"
+
+#include "app/dialogs.h"
+#include "app/navigation.h"
+#include "app/recipe.h"
+#include "device/box.h"
+#include "device/trace.h"
+#include "slides/local_view.h"
+#include "slides/project_store.h"
+#include "slides/slides.h"
+
+#include <gdk/gdkkeysyms.h>
+
+#include <cmath>
+#include <string>
+
+guint advance_timer = 0;
+
+namespace {
+
+std::string slide_path;
+
+// The auto-advance timer has one owner: arm_advance_timer and
+// cancel_advance_timer, and advance_tick when the timeout ends by itself.
+void cancel_advance_timer() {
+    if (advance_timer) {
+        g_source_remove(advance_timer);
+        advance_timer = 0;
+    }
+}
+
+gboolean advance_tick(gpointer) {
+    guint self = advance_timer;
+    bool keep = slide_next();
+    // slide_next may have cancelled this timeout (an end, an error) or armed
+    // a fresh one (an end with repeat): then this source is finished either way.
+    if (advance_timer != self)
+        return FALSE;
+    if (!keep)
+        advance_timer = 0;
+    return keep;
+}
+
+void arm_advance_timer() {
+    cancel_advance_timer();
+    advance_timer = g_timeout_add(guint(delay_seconds) * 1000u, advance_tick, nullptr);
+}
+
+// The steps both ways of starting share.
+bool show_start() {
+    bool listed = build_play_list(shuffle_on);
+    if (autoplay_on)
+        arm_advance_timer();
+    if (!listed) {
+        project_data_error();
+        return false;
+    }
+    return true;
+}
+
+const char* position_name() { return static_cast<const char*>(play_position->data); }
+
+// Where GtkPixmap draws a picture of `size` in `room` pixels, centred: the
+// same rounding, so that a cut image shows exactly the pixels it would.
+int centred_offset(int room, int size) { return int(std::floor((room - size) * 0.5 + 0.5)); }
+
+gboolean slideshow_key_press(GtkWidget*, GdkEventKey* event, gpointer) {
+    if (event->state & GDK_CONTROL_MASK)
+        return FALSE;
+    switch (event->keyval) {
+    case GDK_space:
+    case GDK_Down:
+    case GDK_Page_Down:
+    case GDK_KP_Page_Down:
+        slide_next();
+        break;
+    case GDK_BackSpace:
+    case GDK_Up:
+    case GDK_Page_Up:
+    case GDK_KP_Page_Up:
+        slide_previous();
+        break;
+    case GDK_Home:
+    case GDK_KP_Home:
+        slide_first();
+        break;
+    case GDK_End:
+    case GDK_KP_End:
+        slide_last();
+        break;
+    case GDK_Escape:
+    case GDK_F12:
+        slideshow_stop();
+        break;
+    default:
+        break;
+    }
+    return FALSE;
+}
+
+gboolean slideshow_button_press(GtkWidget*, GdkEventButton* event, gpointer) {
+    if (event->type != GDK_BUTTON_PRESS)
+        return FALSE;
+    switch (event->button) {
+    case 1:
+        slide_next();
+        break;
+    case 2:
+        slideshow_stop();
+        break;
+    case 3:
+        slide_previous();
+        break;
+    default:
+        break;
+    }
+    return FALSE;
+}
+
+gboolean key_no_effect(GtkWidget*, GdkEventKey*, gpointer) { return FALSE; }
+
+} // namespace
+
+GdkPixmap* visible_image_load(const char* box_path, int view_w, int view_h) {
+    std::string path = box::fs(box_path);
+    int w = 0, h = 0;
+    // The header tells the size before anything is decoded: what an X
+    // pixmap cannot hold, or the box's memory cannot decode, is refused.
+    if (!gdk_pixbuf_get_file_info(path.c_str(), &w, &h))
+        return nullptr;
+    if (w <= 0 || h <= 0 || w > 32767 || h > 32767 || (long long)w * h > IMAGE_PIXELS_MAX)
+        return nullptr;
+    GdkPixbuf* pixbuf = gdk_pixbuf_new_from_file(path.c_str(), nullptr);
+    if (!pixbuf)
+        return nullptr;
+    w = gdk_pixbuf_get_width(pixbuf);
+    h = gdk_pixbuf_get_height(pixbuf);
+    int x = w > view_w ? -centred_offset(view_w, w) : 0;
+    int y = h > view_h ? -centred_offset(view_h, h) : 0;
+    int cut_w = w > view_w ? view_w : w;
+    int cut_h = h > view_h ? view_h : h;
+    GdkPixbuf* seen = gdk_pixbuf_new_subpixbuf(pixbuf, x, y, cut_w, cut_h);
+    GdkPixmap* pixmap = nullptr;
+    gdk_pixbuf_render_pixmap_and_mask(seen, &pixmap, nullptr, 128);
+    g_object_unref(seen);
+    g_object_unref(pixbuf);
+    return pixmap;
+}
+
+GtkWidget* graphic_screen_build() {
+    static const WidgetRow rows[] = {
+        {"pixmap_graphic", WidgetKind::Picture, "eventbox_graphic"},
+    };
+    GtkWidget* w = screen_build({.name = "window_graphic",
+                                 .title = "window1",
+                                 .width = GRAPHIC_WIDTH,
+                                 .height = GRAPHIC_HEIGHT,
+                                 .top_name = "eventbox_graphic",
+                                 .top_kind = WidgetKind::EventBox,
+                                 .top_width = GRAPHIC_WIDTH,
+                                 .top_height = GRAPHIC_HEIGHT,
+                                 .rows = rows});
+    g_signal_connect(w, "key_press_event", G_CALLBACK(slideshow_key_press), nullptr);
+    if (GtkWidget* box = widget_by_name(w, "eventbox_graphic"))
+        g_signal_connect(box, "button_press_event", G_CALLBACK(slideshow_button_press), nullptr);
+    if (GtkWidget* picture = widget_by_name(w, "pixmap_graphic"))
+        g_signal_connect(picture, "key_press_event", G_CALLBACK(key_no_effect), nullptr);
+    screen_build_finish(w);
+    return w;
+}
+
+bool play_from_start() {
+    if (!show_start())
+        return false;
+    if (show_current_slide() != 0)
+        return false;
+    screen_show(window_graphic);
+    return true;
+}
+
+bool play_from_slide(const char* name) {
+    if (!show_start())
+        return false;
+    find_in_play_list(name);
+    if (!play_position) {
+        // The file no longer lists this slide: no show, and no timer left
+        // running without a slide.
+        cancel_advance_timer();
+        return false;
+    }
+    if (show_current_slide() != 0)
+        return false;
+    screen_show(window_graphic);
+    return true;
+}
+
+int show_current_slide() {
+    flush_events();
+    if (!play_position)
+        return -1;
+    trace("load image %s/slides/%s\n", project_dir.c_str(), position_name());
+    slide_path = format_cut(STORE_TEXT_SIZE, "%s/slides/%s", project_dir.c_str(), position_name());
+    GdkPixmap* pixmap = visible_image_load(slide_path.c_str(), GRAPHIC_WIDTH, GRAPHIC_HEIGHT);
+    trace("-%s-\n", slide_path.c_str());
+    if (!pixmap) {
+        trace_line("load pixmap failed...");
+        project_data_error();
+        return 1;
+    }
+    if (GtkWidget* picture = widget_by_name(window_graphic, "pixmap_graphic"))
+        gtk_pixmap_set(GTK_PIXMAP(picture), pixmap, nullptr); // releases the previous slide
+    g_object_unref(pixmap);
+    return 0;
+}
+
+bool slide_next() {
+    trace_line("next");
+    if (!current_play_list)
+        return false;
+    // A show never steps from a missing position.
+    if (!play_position)
+        return false;
+    if (!play_position->next) {
+        slideshow_end();
+        return false;
+    }
+    play_position = play_position->next;
+    show_current_slide();
+    return true;
+}
+
+void slide_previous() {
+    trace_line("previous");
+    if (!current_play_list) {
+        project_data_error();
+        return;
+    }
+    if (!play_position || !play_position->prev)
+        return;
+    play_position = play_position->prev;
+    show_current_slide();
+}
+
+namespace {
+void slide_jump(const char* label, GList* entry) {
+    trace_line("%s", label);
+    if (!current_play_list) {
+        project_data_error();
+        return;
+    }
+    play_position = entry;
+    trace("%s/%s", project_dir.c_str(), position_name());
+    show_current_slide();
+}
+} // namespace
+
+void slide_first() { slide_jump("first", g_list_first(current_play_list)); }
+void slide_last() { slide_jump("last", g_list_last(current_play_list)); }
+
+void slideshow_end() {
+    cancel_advance_timer();
+    if (repeat_on)
+        play_from_start();
+    else
+        screen_show(window_view_local);
+}
+
+void slideshow_stop() {
+    cancel_advance_timer();
+    screen_show(window_view_local);
+}
+
+void project_data_error() {
+    cancel_advance_timer();
+    show_error_message("Project data error.\n");
+    previous_screen = window_view_local;
+}
