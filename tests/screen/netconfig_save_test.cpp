@@ -1,0 +1,270 @@
+// The save of the configuration screen: the address check, the confirmation,
+// the files and tool calls it writes in their order, and the restart.
+#include "tests/screen/netconfig_support.h"
+
+#include "app/dialogs.h"
+#include "device/command.h"
+
+#include <cstdio>
+
+namespace {
+
+const char* const stored_ifcfg = "DEVICE=\"eth0\"\nIPADDR=\"192.168.100.1\"\nNETMASK=\"255.255.255.0\"\n"
+                                 "BOOTPROTO=\"none\"\nGATEWAY=\"192.168.100.254\"\n";
+
+Calls calls_named(const Calls& calls, const std::string& tool) {
+    Calls out;
+    for (const auto& c : calls)
+        if (c[0] == tool)
+            out.push_back(c);
+    return out;
+}
+
+// The encoding of the simulated box's c_str.
+std::string c_str_encoded(const std::string& text) {
+    std::string out;
+    for (unsigned char c : text) {
+        if (g_ascii_isalnum(c) || c == '.' || c == '_' || c == '-')
+            out += char(c);
+        else {
+            char hex[5];
+            std::snprintf(hex, sizeof hex, "\\x%02x", c);
+            out += hex;
+        }
+    }
+    return out;
+}
+
+void expect_nothing_written(const SimBox& box) {
+    EXPECT_EQ(box.read("/etc/sysconfig/ifcfg/eth0"), stored_ifcfg);
+    EXPECT_EQ(box.read("/etc/resolv.conf"), "nameserver 192.168.100.254\n");
+    EXPECT_EQ(box.read("/etc/sysconfig/dhcpd"), "off\n");
+    EXPECT_EQ(save_calls(box), Calls{});
+}
+
+} // namespace
+
+class StaticSave : public ::testing::TestWithParam<bool> {};
+
+TEST_P(StaticSave, WritesTheFiveLinesAndTheNameServerThenReboots) {
+    const bool wireless = GetParam();
+    SimBox box({.eth1 = wireless});
+    box.write("/etc/resolv.conf", "search lan\nnameserver 192.168.100.254\nnameserver 10.0.0.53\n");
+    Kiosk k(box);
+    open_config_after_gate();
+    set_static(k, "192.168.1.10", "255.255.255.0", "192.168.1.1", "192.168.1.1");
+    box.clear_calls();
+    k.new_output();
+
+    EXPECT_EQ(press_save(k, true), "Are you sure to save change?");
+
+    EXPECT_EQ(box.read("/etc/sysconfig/ifcfg/eth0"),
+              "DEVICE=\"eth0\"\nIPADDR=\"192.168.1.10\"\nNETMASK=\"255.255.255.0\"\n"
+              "BOOTPROTO=\"none\"\nGATEWAY=\"192.168.1.1\"\n");
+    EXPECT_EQ(box.read("/etc/resolv.conf"), "nameserver 192.168.1.1\n");
+    // The confirmation stayed up with "In process..." and no buttons to press
+    // until the information dialog replaced it.
+    EXPECT_EQ(k.text(window_check_message, "label_check_message"), "In process...");
+    EXPECT_FALSE(k.sensitive(window_check_message, "button_check_ok"));
+    EXPECT_FALSE(k.sensitive(window_check_message, "button_check_cancel"));
+    EXPECT_EQ(current_screen, window_info_message);
+    EXPECT_EQ(k.text(window_info_message, "label_info_message"), "System reboot now.");
+
+    Calls calls = save_calls(box);
+    ASSERT_GE(calls.size(), 4u);
+    EXPECT_EQ(calls[0], (std::vector<std::string>{"readonly", "stop"}));
+    EXPECT_EQ(calls[1], (std::vector<std::string>{"mount", "-o", "remount,rw", "/"}));
+    EXPECT_EQ(calls[2], (std::vector<std::string>{"mount", "-o", "remount,ro", "/"}));
+    EXPECT_EQ(calls.back(), std::vector<std::string>{"reboot"});
+    EXPECT_EQ(calls_named(calls, "reboot").size(), 1u);
+    // The plain variant writes nothing else.
+    EXPECT_EQ(calls_named(calls, "setconf").size(), wireless ? 3u : 0u);
+    EXPECT_EQ(calls.size(), wireless ? 16u : 4u);
+    EXPECT_EQ(k.new_output(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(BothVariants, StaticSave, ::testing::Values(true, false), variant_name);
+
+TEST(ConfigSave, FirstFailingAddressShowsTheFormatErrorAndWritesNothing) {
+    SimBox box({.eth1 = false});
+    Kiosk k(box);
+    open_config_after_gate();
+    const struct {
+        const char* ip;
+        const char* mask;
+        const char* gateway;
+        const char* dns;
+    } cases[] = {
+        {"192.168.1.10", "255.255.255", "192.168.1.1", "192.168.1.1"},
+        {"192.168.1", "255.255.255.0", "192.168.1.1", "192.168.1.1"},
+        {"192.168.1.10", "255.255.255.0", "256.1.1.1", "192.168.1.1"},
+        {"192.168.1.10", "255.255.255.0", "192.168.1.1", "-1.2.3.4"},
+        {"x", "y", "z", "w"},
+        {"10.0.0.1", "255.0.0.0", "10.0.0.254", "name.server"},
+    };
+    box.clear_calls();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.ip) + " " + c.mask + " " + c.gateway + " " + c.dns);
+        set_static(k, c.ip, c.mask, c.gateway, c.dns);
+        k.click(config_screen, "button_config_ok");
+        ASSERT_EQ(current_screen, window_error_message);
+        EXPECT_EQ(k.text(window_error_message, "label_error_message"), "Enter IP format error.");
+        expect_nothing_written(box);
+        // OK leads back to the screen as it was typed.
+        k.click(window_error_message, "button_dlg_ok");
+        ASSERT_EQ(current_screen, config_screen);
+        EXPECT_EQ(k.text(config_screen, "entry_ip"), c.ip);
+        EXPECT_EQ(k.text(config_screen, "entry_mask"), c.mask);
+        EXPECT_EQ(k.text(config_screen, "entry_gateway"), c.gateway);
+        EXPECT_EQ(k.text(config_screen, "entry_dns"), c.dns);
+        EXPECT_TRUE(k.sensitive(config_screen, "button_config_ok"));
+    }
+    // Back on the error dialog leads there too.
+    set_static(k, "1.2.3.4", "bad", "1.2.3.4", "1.2.3.4");
+    k.click(config_screen, "button_config_ok");
+    k.click(window_error_message, "button_back");
+    ASSERT_EQ(current_screen, config_screen);
+    EXPECT_EQ(k.text(config_screen, "entry_mask"), "bad");
+}
+
+TEST(ConfigSave, DhcpKeepsTheStoredAddressesWhateverTheEntriesHold) {
+    SimBox box({.eth1 = false});
+    // Live and stored addresses differ: the stored ones are written back.
+    box.write("/etc/sysconfig/ifcfg/eth0", "DEVICE=\"eth0\"\nIPADDR=\"10.0.0.7\"\n"
+                                           "NETMASK=\"255.0.0.0\"\nBOOTPROTO=\"dhcp\"\n"
+                                           "GATEWAY=\"10.0.0.1\"\nONBOOT=\"yes\"\n");
+    box.write("/etc/resolv.conf", "nameserver 10.0.0.2\nsearch lan\nnameserver 10.0.0.3\n");
+    Kiosk k(box);
+    open_config_after_gate();
+    ASSERT_TRUE(active(k, "checkbutton_use_dhcp"));
+    EXPECT_EQ(k.text(config_screen, "entry_ip"), "192.168.100.1");
+    set_static(k, "not", "an", "address", "");
+    ASSERT_TRUE(k.sensitive(config_screen, "button_config_ok"));
+
+    press_save(k, true);
+
+    EXPECT_EQ(box.read("/etc/sysconfig/ifcfg/eth0"),
+              "DEVICE=\"eth0\"\nIPADDR=\"10.0.0.7\"\nNETMASK=\"255.0.0.0\"\n"
+              "BOOTPROTO=\"dhcp\"\nGATEWAY=\"10.0.0.1\"\n");
+    EXPECT_EQ(box.read("/etc/resolv.conf"), "nameserver 10.0.0.3\n");
+    EXPECT_EQ(save_calls(box).back(), std::vector<std::string>{"reboot"});
+}
+
+TEST(ConfigSave, StaticZeroNameServerEmptiesResolvConf) {
+    SimBox box({.eth1 = false});
+    Kiosk k(box);
+    open_config_after_gate();
+    set_static(k, "192.168.1.10", "255.255.255.0", "192.168.1.1", "0.0.0.0");
+    press_save(k, true);
+    EXPECT_EQ(box.read("/etc/resolv.conf"), "");
+    EXPECT_EQ(box.read("/etc/sysconfig/ifcfg/eth0"),
+              "DEVICE=\"eth0\"\nIPADDR=\"192.168.1.10\"\nNETMASK=\"255.255.255.0\"\n"
+              "BOOTPROTO=\"none\"\nGATEWAY=\"192.168.1.1\"\n");
+}
+
+TEST(ConfigSave, WirelessWritesRunInOrderEachInItsOwnBracketWithTextsAsOneArgument) {
+    SimBox box;
+    // Texts from outside that a shell would act on: each must reach c_str and
+    // setconf unchanged as one argument and run nothing.
+    const std::string ran = box.root() + "/ran";
+    const std::string channel = "6 $(touch " + ran + "-channel) ; touch " + ran + "-channel2";
+    box.write("/etc/sysconfig/wlan", "MODE=\"Master\"\nESSID=\"Room\"\nCHANNEL=\"" + channel + "\"\n");
+    Kiosk k(box);
+    open_config_after_gate();
+    ASSERT_EQ(k.text(config_screen, "entry_channel"), channel);
+    const std::string essid = "Ann's \"room\"; touch " + ran + "-essid $(touch " + ran +
+                              "-essid2) `touch " + ran + "-essid3`\nline two\t|x";
+    k.set_text(config_screen, "entry_essid", essid.c_str());
+    set_active(k, "radiobutton_wep_on", true);
+    set_active(k, "radiobutton_dhcp_off", true);
+    set_static(k, "192.168.1.10", "255.255.255.0", "192.168.1.1", "192.168.1.1");
+    box.clear_calls();
+
+    press_save(k, true);
+
+    const std::string encoded = c_str_encoded(essid);
+    const Calls expected = {
+        {"readonly", "stop"},
+        {"mount", "-o", "remount,rw", "/"},
+        {"mount", "-o", "remount,ro", "/"},
+        {"c_str", "enc", essid},
+        {"readonly", "stop"},
+        {"setconf", "/etc/sysconfig/wlan", "ESSID", encoded},
+        {"readonly", "start"},
+        {"readonly", "stop"},
+        {"setconf", "/etc/sysconfig/wlan", "CHANNEL", channel},
+        {"readonly", "start"},
+        {"readonly", "stop"},
+        {"setconf", "/etc/sysconfig/wlan.wep", "dot11PrivacyInvoked", "true"},
+        {"readonly", "start"},
+        {"readonly", "stop"},
+        {"readonly", "start"},
+        {"reboot"},
+    };
+    EXPECT_EQ(save_calls(box), expected);
+    EXPECT_EQ(box.read("/etc/sysconfig/dhcpd"), "off\n");
+    for (const char* suffix : {"-channel", "-channel2", "-essid", "-essid2", "-essid3"})
+        EXPECT_FALSE(box.exists("/ran" + std::string(suffix))) << suffix;
+
+    // Read back through the loader, the box holds what was typed.
+    settings_load("/etc/sysconfig/wlan");
+    EXPECT_EQ(settings_get("ESSID", 1024), essid);
+    EXPECT_EQ(settings_get("CHANNEL", 1024), channel);
+    settings_load("/etc/sysconfig/wlan.wep");
+    EXPECT_EQ(settings_get("dot11PrivacyInvoked", 64), "true");
+}
+
+TEST(ConfigSave, WepOffAndDhcpServerOnAreWrittenAsSuch) {
+    SimBox box;
+    Kiosk k(box);
+    open_config_after_gate();
+    set_active(k, "radiobutton_wep_off", true);
+    set_active(k, "radiobutton_dhcp_on", true);
+    press_save(k, true);
+    auto setconf = calls_named(save_calls(box), "setconf");
+    ASSERT_EQ(setconf.size(), 3u);
+    EXPECT_EQ(setconf[0], (std::vector<std::string>{"setconf", "/etc/sysconfig/wlan", "ESSID",
+                                                    c_str_encoded("Ombrix Room")}));
+    EXPECT_EQ(setconf[1], (std::vector<std::string>{"setconf", "/etc/sysconfig/wlan", "CHANNEL", "6"}));
+    EXPECT_EQ(setconf[2], (std::vector<std::string>{"setconf", "/etc/sysconfig/wlan.wep",
+                                                    "dot11PrivacyInvoked", "false"}));
+    EXPECT_EQ(box.read("/etc/sysconfig/dhcpd"), "on\n");
+}
+
+class RefusedSave : public ::testing::TestWithParam<bool> {};
+
+TEST_P(RefusedSave, ReturnsToTheScreenWithTheEditsInPlaceAndWritesNothing) {
+    const bool wireless = GetParam();
+    SimBox box({.eth1 = wireless});
+    Kiosk k(box);
+    open_config_after_gate();
+    set_static(k, "10.1.2.3", "255.255.0.0", "10.1.0.1", "10.1.0.2");
+    if (wireless) {
+        k.set_text(config_screen, "entry_essid", "Other Room");
+        set_active(k, "radiobutton_wep_on", true);
+    }
+    ASSERT_TRUE(k.sensitive(config_screen, "button_config_ok"));
+    box.clear_calls();
+
+    EXPECT_EQ(press_save(k, false), "Are you sure to save change?");
+
+    ASSERT_EQ(current_screen, config_screen);
+    EXPECT_EQ(previous_screen, window_check_message);
+    EXPECT_EQ(k.text(config_screen, "entry_ip"), "10.1.2.3");
+    EXPECT_EQ(k.text(config_screen, "entry_mask"), "255.255.0.0");
+    EXPECT_EQ(k.text(config_screen, "entry_gateway"), "10.1.0.1");
+    EXPECT_EQ(k.text(config_screen, "entry_dns"), "10.1.0.2");
+    if (wireless) {
+        EXPECT_EQ(k.text(config_screen, "entry_essid"), "Other Room");
+        EXPECT_TRUE(active(k, "radiobutton_wep_on"));
+    }
+    EXPECT_TRUE(k.sensitive(config_screen, "button_config_ok"));
+    expect_nothing_written(box);
+
+    // Asked again, the confirmation can be answered again and the save runs.
+    press_save(k, true);
+    EXPECT_EQ(box.read("/etc/resolv.conf"), "nameserver 10.1.0.2\n");
+    EXPECT_EQ(save_calls(box).back(), std::vector<std::string>{"reboot"});
+}
+
+INSTANTIATE_TEST_SUITE_P(BothVariants, RefusedSave, ::testing::Values(true, false), variant_name);
