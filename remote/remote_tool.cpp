@@ -1,0 +1,181 @@
+// The program's whole interface to the remote-list tool: running it, its
+// statuses, its two list files and the connect flow.
+#include "remote/remote.h"
+
+#include "app/dialogs.h"
+#include "app/navigation.h"
+#include "app/recipe.h"
+#include "app/startup.h"
+#include "device/box.h"
+#include "device/command.h"
+#include "device/i18n.h"
+#include "device/trace.h"
+
+#include <cctype>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+
+std::string pending_host;
+
+void pending_host_set(std::string_view host) { pending_host = utf8_cut(host, PENDING_HOST_SIZE); }
+
+int remote_tool_run(const std::string& option, const std::vector<std::string>& arguments) {
+    std::vector<std::string> args;
+    args.reserve(arguments.size() + 1);
+    args.push_back(option);
+    args.insert(args.end(), arguments.begin(), arguments.end());
+    return program_status(box::fs(REMOTE_TOOL), args);
+}
+
+const char* remote_tool_message(int status) {
+    static const char* const messages[] = {
+        nullptr,
+        N_("Can not connect remote computer, try again."),
+        N_("Remote screen format unsupported."),
+        N_("The network connection breaks unexpectedly."),
+        N_("Failed to connect. The network connection or the computer might be down."),
+        N_("Unknown hostname."),
+        N_("Remote program not ready or not working."),
+        N_("Incompatible protocol. Please check the remote-side configuration."),
+        N_("Remote program responding time out."),
+        N_("Password error."),
+        N_("Keyboard setup error."),
+        N_("Mouse setup error."),
+        N_("I/O setup error."),
+        N_("Data error"),
+        N_("The computer is connecting to another Ombrix Gateway, and can't process your request "
+           "right now. Please try again later."),
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        N_("Password expire"),
+        N_("Open file error."),
+        N_("Index out of range"),
+        N_("Remote computer not exist."),
+        N_("Hostname not found in remote list."),
+        N_("Rivodev is be locked by another remolist, please try latter."),
+        N_("Hostname can not contain character '."),
+        N_("IP Format error."),
+        N_("No Password."),
+        N_("No Connetion to disconnect."),
+        N_("Can not disconnect since the name is not owner of the connection."),
+    };
+    constexpr int count = sizeof messages / sizeof messages[0];
+    const char* text = status > 0 && status < count ? messages[status] : nullptr;
+    return _(text ? text : "Can't not connect remote computer, try again.");
+}
+
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+// The words of a line, as many as `max_words`, each cut to its own limit.
+std::vector<std::string> line_words(const std::string& line, std::span<const std::size_t> limits) {
+    std::vector<std::string> words;
+    std::size_t i = 0;
+    while (words.size() < limits.size()) {
+        while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i])))
+            ++i;
+        if (i == line.size())
+            break;
+        std::size_t start = i;
+        while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i])))
+            ++i;
+        words.push_back(line.substr(start, std::min(i - start, limits[words.size()])));
+    }
+    return words;
+}
+
+// Both list files: name (encoded) and address, then words of the tool's own.
+int list_file_read(const char* box_path, std::span<const std::size_t> limits,
+                   std::span<std::string> names, std::span<std::string> addresses) {
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(box::fs(box_path).c_str(), "r"));
+    if (!file) {
+        std::perror("fopen");
+        return -1;
+    }
+    std::size_t n = 0;
+    char* raw = nullptr;
+    std::size_t raw_size = 0;
+    // Whole lines: a line longer than any word limit stays one entry.
+    while (n < names.size() && getline(&raw, &raw_size, file.get()) != -1) {
+        std::vector<std::string> words = line_words(raw, limits);
+        if (words.size() < 2)
+            break;
+        names[n] = utf8_cut(c_str_decode(words[0], 1024), HOST_NAME_SIZE);
+        addresses[n] = utf8_cut(words[1], ADDRESS_SIZE);
+        ++n;
+    }
+    std::free(raw);
+    for (std::size_t i = n; i < names.size(); ++i) {
+        names[i].clear();
+        addresses[i].clear();
+    }
+    return static_cast<int>(n);
+}
+
+// As read from a line: the encoded name, the address and two more words.
+constexpr std::size_t remo_limits[] = {1023, 63, 63, 63};
+constexpr std::size_t history_limits[] = {1023, 63};
+
+} // namespace
+
+int remote_list_read(std::span<std::string, REMOTE_LIST_MAX> names,
+                     std::span<std::string, REMOTE_LIST_MAX> addresses) {
+    return list_file_read("/tmp/.ombrix/remo_list", remo_limits, names, addresses);
+}
+
+int history_list_read(std::span<std::string, HISTORY_LIST_MAX> names,
+                      std::span<std::string, HISTORY_LIST_MAX> addresses) {
+    return list_file_read("/tmp/.ombrix/history_list", history_limits, names, addresses);
+}
+
+std::optional<std::string> default_remote_password() {
+    static constexpr std::string_view key = "DEFAULT_REMOTE_PASSWORD=";
+    std::ifstream file(box::fs("/etc/sysconfig/remote"));
+    std::optional<std::string> value;
+    std::string line;
+    while (std::getline(file, line)) {
+        if (line.compare(0, key.size(), key) != 0)
+            continue;
+        std::string v = line.substr(key.size());
+        if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+            v = v.substr(1, v.size() - 2);
+        value = v; // a later line replaces an earlier one, as in the settings files
+    }
+    if (value && value->empty())
+        value.reset();
+    return value;
+}
+
+void remote_connect(const std::string& requested) {
+    // The caller may pass pending_host itself, which step 3 overwrites.
+    const std::string host = requested;
+    if (use_default_password) {
+        // Without the setting no password is given: the tool then asks.
+        if (std::optional<std::string> password = default_remote_password())
+            remote_tool_run("-p", {host, *password});
+    }
+    int status = remote_tool_run("-cp", {host});
+    pending_host_set(host);
+    if (status != 0) {
+        if (GtkWidget* label = widget_by_name(window_password, "label_passwd"))
+            gtk_label_set_text(GTK_LABEL(label), _("Please enter password"));
+        screen_show(window_password);
+        return;
+    }
+    status = remote_tool_run("-c", {host});
+    screen_show(window_remo);
+    if (status != 0) {
+        show_error_message(remote_tool_message(status));
+        if (use_default_password) {
+            remote_tool_run("-d", {host});
+            remote_list_refresh();
+        }
+    }
+}
