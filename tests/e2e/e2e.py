@@ -18,10 +18,10 @@ class Box:
     """A simulated box laid out by sim/make-box in a temporary directory."""
 
     def __init__(self, *options, root=None):
+        """Lays out a new box, or takes the one already laid out at root."""
         self.root = root or tempfile.mkdtemp(prefix="ombrix-e2e-")
-        if root and os.path.exists(root):
-            shutil.rmtree(root)
-        subprocess.run(["bash", MAKE_BOX, self.root, *options], check=True)
+        if not root:
+            subprocess.run(["bash", MAKE_BOX, self.root, *options], check=True)
 
     def path(self, box_path):
         return self.root + box_path
