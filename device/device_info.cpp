@@ -1,0 +1,113 @@
+#include "device/device_info.h"
+
+#include "device/box.h"
+#include "device/command.h"
+#include "device/i18n.h"
+#include "device/trace.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+
+std::vector<std::string> words_of(std::string_view text) {
+    std::vector<std::string> words;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && is_blank(text[i]))
+            ++i;
+        std::size_t start = i;
+        while (i < text.size() && !is_blank(text[i]))
+            ++i;
+        if (i > start)
+            words.emplace_back(text.substr(start, i - start));
+    }
+    return words;
+}
+
+std::string first_word(std::string_view text) {
+    auto words = words_of(text);
+    return words.empty() ? std::string() : words[0];
+}
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+} // namespace
+
+std::string host_name_get() {
+    std::string line;
+    if (!command_first_line(box::cmd_path("/bin/hostname"), line, 1024))
+        return {};
+    if (line.back() == '\n')
+        line.pop_back();
+    return line.substr(0, 255);
+}
+
+std::string memory_status_get() {
+    std::string line;
+    if (!command_first_line(box::cmd_tool("df") + " | grep slides", line, 1024))
+        return {};
+    auto words = words_of(line);
+    auto word = [&](std::size_t i) { return i < words.size() ? words[i].substr(0, 111) : std::string(); };
+    std::string available = word(3), use = word(4);
+    return format_cut(1024, _("Available %sK, Use %s"), available.c_str(), use.c_str());
+}
+
+std::string version_text_get() {
+    std::string line;
+    if (!command_first_line("cat " + box::cmd_path("/etc/ver/BUILD"), line, 256))
+        return {};
+    std::string build = first_word(line);
+    if (!command_first_line("cat " + box::cmd_path("/etc/ver/VERSION"), line, 256))
+        return {};
+    std::string version = first_word(line);
+    settings_load("/etc/sysconfig/i18n");
+    std::string language = settings_get("OMBRIX_LANG", 256);
+    return version + "-" + build + "-" + language;
+}
+
+bool admin_password_check(const std::string& typed) {
+    // Read directly: the secret never appears on a command line.
+    std::unique_ptr<std::FILE, FileCloser> f(std::fopen(box::fs("/etc/sysconfig/admin_pw").c_str(), "re"));
+    if (!f)
+        return false;
+    char line[256] = {};
+    bool result = false;
+    if (std::fgets(line, sizeof line, f.get())) {
+        std::string_view text(line);
+        std::size_t start = 0;
+        while (start < text.size() && is_blank(text[start]))
+            ++start;
+        std::size_t end = start;
+        while (end < text.size() && !is_blank(text[end]))
+            ++end;
+        result = end > start && text.substr(start, end - start) == typed;
+    }
+    explicit_bzero(line, sizeof line);
+    return result;
+}
+
+bool host_is_alive(const std::string& host) {
+    std::string line;
+    if (!command_first_line(box::cmd_path("/bin/ping") + " " + shell_quote(host), line, 256))
+        return false;
+    return line == host + " is alive!\n";
+}
+
+bool dhcp_server_running() { return command_status("test -f " + box::cmd_path("/var/lock/subsys/udhcpd")) == 0; }
+
+void system_reboot() { command_status(box::cmd_tool("reboot")); }
+
+bool hex_name_decode(const std::string& name, std::string& out) {
+    std::string line;
+    if (!command_first_line(box::cmd_tool("hex") + " dec " + shell_quote(name), line, 256))
+        return false;
+    out = line;
+    return true;
+}

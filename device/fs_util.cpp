@@ -1,0 +1,136 @@
+#include "device/fs_util.h"
+
+#include "device/box.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr std::size_t NAME_SLOT = 1000;
+
+struct DirCloser {
+    void operator()(DIR* d) const { closedir(d); }
+};
+using Dir = std::unique_ptr<DIR, DirCloser>;
+
+// The process's working directory as a box path, for the console.
+std::string working_dir_text() {
+    char buf[4096];
+    if (!getcwd(buf, sizeof buf))
+        return {};
+    std::string cwd = buf;
+    const std::string& root = box::sysroot();
+    if (!root.empty() && cwd.compare(0, root.size(), root) == 0) {
+        if (cwd.size() == root.size())
+            return "/";
+        if (cwd[root.size()] == '/')
+            return cwd.substr(root.size());
+    }
+    return cwd;
+}
+
+// Walks the visible subdirectories of `dir`; stores their names when `names`
+// is given, at most SUBDIRS_MAX of them.
+int subdirs_walk(const std::string& dir, std::vector<std::string>* names) {
+    std::string path = box::fs(dir);
+    Dir d(opendir(path.c_str()));
+    if (!d) {
+        std::printf("%s\n", working_dir_text().c_str());
+        std::fprintf(stderr, "cannot open directory: %s\n", dir.c_str());
+        return -1;
+    }
+    bool entered = chdir(path.c_str()) == 0;
+    int count = 0;
+    while (!(names && names->size() >= SUBDIRS_MAX)) {
+        errno = 0;
+        dirent* e = readdir(d.get());
+        if (!e)
+            break;
+        if (e->d_name[0] == '.')
+            continue;
+        // By name within the open directory, which is where the working
+        // directory now is; links are not followed.
+        struct stat st;
+        if (fstatat(dirfd(d.get()), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode))
+            continue;
+        if (names)
+            names->emplace_back(e->d_name, strnlen(e->d_name, NAME_SLOT - 1));
+        ++count;
+    }
+    if (entered && chdir("..") != 0) {
+        // Stays inside the walked directory; nothing depends on it.
+    }
+    return count;
+}
+
+} // namespace
+
+int directory_subdirs_list(const std::string& dir, std::vector<std::string>& names) {
+    names.clear();
+    return subdirs_walk(dir, &names);
+}
+
+int directory_subdirs_count(const std::string& dir) { return subdirs_walk(dir, nullptr); }
+
+std::string path_join(const char* dir, const std::string& name) {
+    std::string d = dir ? dir : "";
+    std::size_t skip = name.find_first_not_of('/');
+    std::string rest = skip == std::string::npos ? std::string() : name.substr(skip);
+    if (d.empty() || d.back() != '/')
+        d += '/';
+    return d + rest;
+}
+
+int remove_tree(const std::string& path, int options) {
+    std::string fs_path = box::fs(path);
+    struct stat st;
+    if (lstat(fs_path.c_str(), &st) != 0) {
+        if (errno == ENOENT) {
+            if (options & REMOVE_FORCE)
+                return 0;
+            std::printf("cannot remove `%s'", path.c_str());
+            return -1;
+        }
+        std::printf("unable to stat `%s'", path.c_str());
+        return -1;
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        if (unlink(fs_path.c_str()) != 0) {
+            std::printf("unable to remove `%s'", path.c_str());
+            return -1;
+        }
+        return 0;
+    }
+    if (!(options & REMOVE_RECURSIVE)) {
+        std::printf("%s: is a directory", path.c_str());
+        return -1;
+    }
+    Dir d(opendir(fs_path.c_str()));
+    if (!d) {
+        std::printf("unable to open `%s'", path.c_str());
+        return -1;
+    }
+    bool failed = false;
+    while (dirent* e = readdir(d.get())) {
+        if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0)
+            continue;
+        if (remove_tree(path_join(path.c_str(), e->d_name), options) != 0)
+            failed = true;
+    }
+    if (closedir(d.release()) != 0) {
+        std::printf("unable to close `%s'", path.c_str());
+        return -1;
+    }
+    if (rmdir(fs_path.c_str()) != 0) {
+        std::printf("unable to remove `%s'", path.c_str());
+        return -1;
+    }
+    return failed ? -1 : 0;
+}

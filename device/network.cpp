@@ -1,0 +1,240 @@
+#include "device/network.h"
+
+#include "device/box.h"
+#include "device/command.h"
+#include "device/device_info.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <strings.h>
+#include <vector>
+
+namespace {
+
+const char* const interface_table[] = {"eth0", "eth1"};
+const char* const IFCFG_DIR = "/etc/sysconfig/ifcfg";
+const char* const RESOLV_CONF = "/etc/resolv.conf";
+const char* const DHCPD_FILE = "/etc/sysconfig/dhcpd";
+
+bool index_ok(int index) { return index >= 0 && index <= 1; }
+
+std::string interface_file(int index) { return std::string(IFCFG_DIR) + "/" + interface_table[index]; }
+
+// The callers pass fixed words; anything else would still reach the shell
+// as one word.
+std::string shell_word(const char* text) {
+    std::string_view t(text);
+    bool plain = !t.empty() && t.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                                   "0123456789._-") == std::string_view::npos;
+    return plain ? std::string(t) : shell_quote(t);
+}
+
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+
+// The blank-separated words of a text.
+std::vector<std::string> words_of(std::string_view text) {
+    std::vector<std::string> words;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && is_blank(text[i]))
+            ++i;
+        std::size_t start = i;
+        while (i < text.size() && !is_blank(text[i]))
+            ++i;
+        if (i > start)
+            words.emplace_back(text.substr(start, i - start));
+    }
+    return words;
+}
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+} // namespace
+
+std::string ip_format(PackedAddress a) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%d.%d.%d.%d", a.bytes[0], a.bytes[1], a.bytes[2], a.bytes[3]);
+    return buf;
+}
+
+int ip_text_check(const std::string& text) {
+    int n[4];
+    if (std::sscanf(text.c_str(), "%d.%d.%d.%d", &n[0], &n[1], &n[2], &n[3]) < 4)
+        return 1;
+    for (int v : n)
+        if (v < 0 || v > 255)
+            return 1;
+    return 0;
+}
+
+PackedAddress ip_text_parse(const std::string& text) {
+    int n[4] = {0, 0, 0, 0};
+    std::sscanf(text.c_str(), "%d.%d.%d.%d", &n[0], &n[1], &n[2], &n[3]);
+    PackedAddress a;
+    for (int i = 0; i < 4; ++i)
+        a.bytes[i] = static_cast<std::uint8_t>(static_cast<unsigned>(n[i]) & 0xff);
+    return a;
+}
+
+int interface_address_get(const char* interface, std::string& address, std::string& mask) {
+    address.clear();
+    mask.clear();
+    std::string line;
+    std::string command =
+        box::cmd_path("/sbin/ifconfig") + " " + shell_word(interface) + " 2>/dev/null | grep \"inet addr\"";
+    if (!command_first_line(command, line, 1024))
+        return 1;
+    int result = 0;
+    auto at = line.find("addr:");
+    if (at != std::string::npos) {
+        std::size_t start = at + 5, end = start;
+        while (end < line.size() && !is_blank(line[end]))
+            ++end;
+        address = line.substr(start, end - start);
+    } else {
+        result = 1;
+    }
+    at = line.find("Mask:");
+    if (at == std::string::npos)
+        return 1;
+    mask = line.substr(at + 5);
+    return result;
+}
+
+int default_gateway_get(std::string& gateway) {
+    gateway.clear();
+    std::string line;
+    if (!command_first_line(box::cmd_path("/sbin/route") + " -n 2>/dev/null | grep \"UG\"", line, 1024))
+        return 1;
+    auto at = line.find("0.0.0.0");
+    if (at == std::string::npos)
+        return 1;
+    auto words = words_of(std::string_view(line).substr(at));
+    if (words.size() >= 2)
+        gateway = words[1];
+    return 0;
+}
+
+void interface_settings_read(int index, NetworkSettings& s) {
+    if (!index_ok(index))
+        return;
+    settings_load(interface_file(index));
+    s.use_dhcp = settings_get("BOOTPROTO", 1024).find("dhcp") != std::string::npos ? 1 : 0;
+
+    std::string address, mask, gateway;
+    bool found = false;
+    for (const char* name : {"br0", "eth1", "eth0"})
+        if (interface_address_get(name, address, mask) == 0) {
+            found = true;
+            break;
+        }
+    if (!found)
+        address = mask = "None";
+    if (default_gateway_get(gateway) != 0)
+        gateway = "None";
+
+    if (s.use_dhcp) {
+        s.address = ip_text_parse(address);
+        s.mask = ip_text_parse(mask);
+        s.gateway = ip_text_parse(gateway);
+    } else {
+        s.address = ip_text_parse(settings_get("IPADDR", 1024));
+        s.mask = ip_text_parse(settings_get("NETMASK", 1024));
+        s.gateway = ip_text_parse(settings_get("GATEWAY", 1024));
+    }
+}
+
+void interface_settings_read_stored(int index, NetworkSettings& s) {
+    if (!index_ok(index))
+        return;
+    settings_load(interface_file(index));
+    s.address = ip_text_parse(settings_get("IPADDR", 256));
+    s.mask = ip_text_parse(settings_get("NETMASK", 256));
+    s.gateway = ip_text_parse(settings_get("GATEWAY", 256));
+}
+
+int interface_settings_write(int index, const NetworkSettings& s) {
+    if (!index_ok(index))
+        return -1;
+    rootfs_unlock();
+    // The whole file is made in memory and then replaces the old one, so a
+    // failed write leaves the old settings in place.
+    char* data = nullptr;
+    std::size_t size = 0;
+    std::FILE* mem = open_memstream(&data, &size);
+    bool ok = false;
+    if (mem) {
+        setting_line_write(mem, "DEVICE", interface_table[index]);
+        setting_line_write(mem, "IPADDR", ip_format(s.address));
+        setting_line_write(mem, "NETMASK", ip_format(s.mask));
+        setting_line_write(mem, "BOOTPROTO", s.use_dhcp ? "dhcp" : "none");
+        setting_line_write(mem, "GATEWAY", ip_format(s.gateway));
+        if (std::fclose(mem) == 0)
+            ok = file_replace(interface_file(index), std::string_view(data, size));
+        std::free(data);
+    }
+    if (!ok)
+        std::fputs("Can't open config file\n", stdout);
+    return 1;
+}
+
+int name_server_read(PackedAddress& a) {
+    a = PackedAddress{};
+    std::unique_ptr<std::FILE, FileCloser> f(std::fopen(box::fs(RESOLV_CONF).c_str(), "re"));
+    if (!f)
+        return 0;
+    int count = 0;
+    char line[512];
+    while (std::fgets(line, sizeof line, f.get())) {
+        auto words = words_of(line);
+        if (words.size() >= 2 && strcasecmp(words[0].c_str(), "nameserver") == 0) {
+            a = ip_text_parse(words[1]);
+            ++count;
+        }
+    }
+    return count;
+}
+
+int name_server_write(PackedAddress a) {
+    rootfs_remount_rw();
+    std::string content = a == PackedAddress{} ? "" : "nameserver " + ip_format(a) + "\n";
+    file_replace(RESOLV_CONF, content);
+    rootfs_remount_ro();
+    return 0;
+}
+
+void network_settings_load_current(NetworkSettings& s) {
+    s.host_name = host_name_get();
+    interface_settings_read(0, s);
+    name_server_read(s.name_server);
+}
+
+void network_settings_load_stored(NetworkSettings& s) {
+    s.host_name = host_name_get();
+    interface_settings_read_stored(0, s);
+    name_server_read(s.name_server);
+}
+
+int network_settings_save(const NetworkSettings& s) {
+    int result = interface_settings_write(0, s);
+    name_server_write(s.name_server);
+    return result;
+}
+
+std::string dhcp_server_setting_get() {
+    std::string line;
+    if (!command_first_line("cat " + box::cmd_path(DHCPD_FILE), line, 64))
+        return {};
+    auto words = words_of(line);
+    return words.empty() ? std::string() : words[0].substr(0, 63);
+}
+
+void dhcp_server_setting_set(const char* on_or_off) {
+    rootfs_unlock();
+    command_status("echo " + shell_word(on_or_off) + " > " + box::cmd_path(DHCPD_FILE));
+    rootfs_lock();
+}
