@@ -77,6 +77,34 @@ void place_widget(GtkWidget* parent, GtkWidget* widget, const WidgetRow& row) {
     }
 }
 
+// The screens' layouts come from a toolkit generation whose buttons, entries
+// and containers had windows of their own, above the pictures painted into
+// their parent: a background or dialog picture added after the buttons still
+// lay beneath them. In GTK 2 those widgets draw into the parent in child
+// order, so pictures go first in every fixed container.
+void pictures_beneath(GtkWidget* widget) {
+    if (GTK_IS_FIXED(widget)) {
+        GtkFixed* fixed = GTK_FIXED(widget);
+        GList* pictures = nullptr;
+        GList* others = nullptr;
+        for (GList* l = fixed->children; l; l = l->next) {
+            auto* child = static_cast<GtkFixedChild*>(l->data);
+            if (GTK_IS_PIXMAP(child->widget))
+                pictures = g_list_prepend(pictures, child);
+            else
+                others = g_list_prepend(others, child);
+        }
+        g_list_free(fixed->children);
+        fixed->children = g_list_concat(g_list_reverse(pictures), g_list_reverse(others));
+    }
+    if (GTK_IS_CONTAINER(widget)) {
+        GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+        for (GList* c = children; c; c = c->next)
+            pictures_beneath(GTK_WIDGET(c->data));
+        g_list_free(children);
+    }
+}
+
 void run_action(GtkWidget*, gpointer action) { reinterpret_cast<void (*)()>(action)(); }
 
 } // namespace
@@ -120,6 +148,7 @@ GtkWidget* screen_build(const ScreenLayout& layout) {
             gtk_widget_add_accelerator(widget, "clicked", accel, row.accel_key, GdkModifierType(0),
                                        GTK_ACCEL_VISIBLE);
     }
+    pictures_beneath(top);
     return window;
 }
 
