@@ -138,7 +138,10 @@ TEST(ConfigSave, DhcpKeepsTheStoredAddressesWhateverTheEntriesHold) {
     open_config_after_gate();
     ASSERT_TRUE(active(k, "checkbutton_use_dhcp"));
     EXPECT_EQ(k.text(config_screen, "entry_ip"), "192.168.100.1");
+    // Texts that would fail the check, typed while static, then DHCP again.
+    set_active(k, "checkbutton_use_dhcp", false);
     set_static(k, "not", "an", "address", "");
+    set_active(k, "checkbutton_use_dhcp", true);
     ASSERT_TRUE(k.sensitive(config_screen, "button_config_ok"));
 
     press_save(k, true);
@@ -166,8 +169,10 @@ TEST(ConfigSave, WirelessWritesRunInOrderEachInItsOwnBracketWithTextsAsOneArgume
     SimBox box;
     // Texts from outside that a shell would act on: each must reach c_str and
     // setconf unchanged as one argument and run nothing.
+    // The commands run in the working directory /tmp/.ombrix; the channel
+    // holds at most 63 characters, so it names its files relative to it.
     const std::string ran = box.root() + "/ran";
-    const std::string channel = "6 $(touch " + ran + "-channel) ; touch " + ran + "-channel2";
+    const std::string channel = "6 $(touch ran-c1) ; touch ran-c2 'x\"";
     box.write("/etc/sysconfig/wlan", "MODE=\"Master\"\nESSID=\"Room\"\nCHANNEL=\"" + channel + "\"\n");
     Kiosk k(box);
     open_config_after_gate();
@@ -203,8 +208,9 @@ TEST(ConfigSave, WirelessWritesRunInOrderEachInItsOwnBracketWithTextsAsOneArgume
     };
     EXPECT_EQ(save_calls(box), expected);
     EXPECT_EQ(box.read("/etc/sysconfig/dhcpd"), "off\n");
-    for (const char* suffix : {"-channel", "-channel2", "-essid", "-essid2", "-essid3"})
-        EXPECT_FALSE(box.exists("/ran" + std::string(suffix))) << suffix;
+    for (const char* path : {"/tmp/.ombrix/ran-c1", "/tmp/.ombrix/ran-c2", "/ran-essid",
+                             "/ran-essid2", "/ran-essid3"})
+        EXPECT_FALSE(box.exists(path)) << path;
 
     // Read back through the loader, the box holds what was typed.
     settings_load("/etc/sysconfig/wlan");
