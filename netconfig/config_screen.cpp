@@ -30,7 +30,9 @@ void label_right(GtkWidget* label) {
     gtk_misc_set_alignment(GTK_MISC(label), 1, 0.5);
 }
 
-void not_editable(GtkWidget* entry) { gtk_editable_set_editable(GTK_EDITABLE(entry), FALSE); }
+void not_editable(GtkWidget* entry) {
+    gtk_editable_set_editable(GTK_EDITABLE(entry), FALSE);
+}
 
 void channel_items(GtkWidget* combo) {
     static const char* const channels[] = {N_("1"), N_("2"), N_("3"), N_("4"),  N_("5"), N_("6"),
@@ -130,8 +132,10 @@ GtkWidget* config_screen_build(bool second_interface) {
                           .top_name = "fixed_config",
                           .rows = rows_200});
     } else {
-        w = screen_build(
-            {.name = "window_config_100", .title = "config_100", .top_name = "fixed_config", .rows = rows_100});
+        w = screen_build({.name = "window_config_100",
+                          .title = "config_100",
+                          .top_name = "fixed_config",
+                          .rows = rows_100});
     }
     g_signal_connect(w, "key_press_event", G_CALLBACK(screen_key_press), nullptr);
     clicked_connect(w, "button_back", screen_back);
@@ -171,7 +175,8 @@ void config_screen_prepare() {
         WirelessSettings wlan = wireless_settings_read();
         entry_set("entry_essid", wlan.essid.empty() ? "NA" : wlan.essid);
         entry_set("entry_channel", wlan.channel.empty() ? "1" : wlan.channel);
-        on_off_set(wlan.wep.empty() ? "Off" : wlan.wep, "radiobutton_wep_on", "radiobutton_wep_off");
+        on_off_set(wlan.wep.empty() ? "Off" : wlan.wep, "radiobutton_wep_on",
+                   "radiobutton_wep_off");
         std::string dhcpd = dhcp_server_setting_get();
         on_off_set(dhcpd.empty() ? "Off" : dhcpd, "radiobutton_dhcp_on", "radiobutton_dhcp_off");
     }
@@ -208,4 +213,6 @@ void config_use_dhcp_toggled(GtkToggleButton* check, gpointer) {
     }
 }
 
-void config_field_changed(GtkWidget*, gpointer) { config_ok_update(); }
+void config_field_changed(GtkWidget*, gpointer) {
+    config_ok_update();
+}

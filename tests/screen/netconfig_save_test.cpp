@@ -9,8 +9,9 @@
 
 namespace {
 
-const char* const stored_ifcfg = "DEVICE=\"eth0\"\nIPADDR=\"192.168.100.1\"\nNETMASK=\"255.255.255.0\"\n"
-                                 "BOOTPROTO=\"none\"\nGATEWAY=\"192.168.100.254\"\n";
+const char* const stored_ifcfg =
+    "DEVICE=\"eth0\"\nIPADDR=\"192.168.100.1\"\nNETMASK=\"255.255.255.0\"\n"
+    "BOOTPROTO=\"none\"\nGATEWAY=\"192.168.100.254\"\n";
 
 Calls calls_named(const Calls& calls, const std::string& tool) {
     Calls out;
@@ -173,7 +174,8 @@ TEST(ConfigSave, WirelessWritesRunInOrderEachInItsOwnBracketWithTextsAsOneArgume
     // holds at most 63 characters, so it names its files relative to it.
     const std::string ran = box.root() + "/ran";
     const std::string channel = "6 $(touch ran-c1) ; touch ran-c2 'x\"";
-    box.write("/etc/sysconfig/wlan", "MODE=\"Master\"\nESSID=\"Room\"\nCHANNEL=\"" + channel + "\"\n");
+    box.write("/etc/sysconfig/wlan",
+              "MODE=\"Master\"\nESSID=\"Room\"\nCHANNEL=\"" + channel + "\"\n");
     Kiosk k(box);
     open_config_after_gate();
     ASSERT_EQ(k.text(config_screen, "entry_channel"), channel);
@@ -208,8 +210,8 @@ TEST(ConfigSave, WirelessWritesRunInOrderEachInItsOwnBracketWithTextsAsOneArgume
     };
     EXPECT_EQ(save_calls(box), expected);
     EXPECT_EQ(box.read("/etc/sysconfig/dhcpd"), "off\n");
-    for (const char* path : {"/tmp/.ombrix/ran-c1", "/tmp/.ombrix/ran-c2", "/ran-essid",
-                             "/ran-essid2", "/ran-essid3"})
+    for (const char* path :
+         {"/tmp/.ombrix/ran-c1", "/tmp/.ombrix/ran-c2", "/ran-essid", "/ran-essid2", "/ran-essid3"})
         EXPECT_FALSE(box.exists(path)) << path;
 
     // Read back through the loader, the box holds what was typed.
@@ -231,7 +233,8 @@ TEST(ConfigSave, WepOffAndDhcpServerOnAreWrittenAsSuch) {
     ASSERT_EQ(setconf.size(), 3u);
     EXPECT_EQ(setconf[0], (std::vector<std::string>{"setconf", "/etc/sysconfig/wlan", "ESSID",
                                                     c_str_encoded("Ombrix Room")}));
-    EXPECT_EQ(setconf[1], (std::vector<std::string>{"setconf", "/etc/sysconfig/wlan", "CHANNEL", "6"}));
+    EXPECT_EQ(setconf[1],
+              (std::vector<std::string>{"setconf", "/etc/sysconfig/wlan", "CHANNEL", "6"}));
     EXPECT_EQ(setconf[2], (std::vector<std::string>{"setconf", "/etc/sysconfig/wlan.wep",
                                                     "dot11PrivacyInvoked", "false"}));
     EXPECT_EQ(box.read("/etc/sysconfig/dhcpd"), "on\n");

@@ -43,13 +43,14 @@ TEST(ConfigScreen, AdministratorGateOpensTheWirelessScreenWithTheStoredStaticSet
     EXPECT_EQ(k.text(config_screen, "label_version"), "2.0-117-en");
 
     // The combo offers the channels 1 to 11, in order.
-    GList* items = gtk_container_get_children(GTK_CONTAINER(GTK_COMBO(k.w(config_screen, "combo2"))->list));
+    GList* items =
+        gtk_container_get_children(GTK_CONTAINER(GTK_COMBO(k.w(config_screen, "combo2"))->list));
     std::vector<std::string> channels;
     for (GList* i = items; i; i = i->next)
         channels.push_back(gtk_label_get_text(GTK_LABEL(GTK_BIN(i->data)->child)));
     g_list_free(items);
-    EXPECT_EQ(channels, (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7", "8", "9",
-                                                  "10", "11"}));
+    EXPECT_EQ(channels,
+              (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"}));
 
     k.click(config_screen, "button_back");
     EXPECT_EQ(current_screen, window_main);
@@ -158,7 +159,8 @@ TEST_P(SaveButtonRule, FollowsTheRequiredEntriesAndTheCheckBox) {
     EXPECT_FALSE(k.sensitive(config_screen, "button_config_ok"));
 }
 
-INSTANTIATE_TEST_SUITE_P(BothVariants, SaveButtonRule, ::testing::Values(true, false), variant_name);
+INSTANTIATE_TEST_SUITE_P(BothVariants, SaveButtonRule, ::testing::Values(true, false),
+                         variant_name);
 
 TEST(ConfigScreen, RadioButtonsAndChannelRunTheRuleInEitherDirection) {
     SimBox box;
@@ -175,7 +177,11 @@ TEST(ConfigScreen, RadioButtonsAndChannelRunTheRuleInEitherDirection) {
         {"WEP off", [&] { set_active(k, "radiobutton_wep_off", true); }},
         {"DHCP server on", [&] { set_active(k, "radiobutton_dhcp_on", true); }},
         {"DHCP server off", [&] { set_active(k, "radiobutton_dhcp_off", true); }},
-        {"channel from the list", [&] { gtk_list_select_item(GTK_LIST(combo_list), 10); k.pump(); }},
+        {"channel from the list",
+         [&] {
+             gtk_list_select_item(GTK_LIST(combo_list), 10);
+             k.pump();
+         }},
     };
     for (const auto& c : changes) {
         gtk_widget_set_sensitive(ok, FALSE);
@@ -211,7 +217,7 @@ TEST(ConfigScreen, OnlyTheWordOffInAnyCaseMeansTheDhcpServerIsOff) {
     const struct {
         const char* file;
         bool on;
-    } cases[] = {{"ON\n", true}, {"yes\n", true}, {"OFF\n", false}, {"on\n", true},
+    } cases[] = {{"ON\n", true},         {"yes\n", true},     {"OFF\n", false}, {"on\n", true},
                  {"oFf extra\n", false}, {"offline\n", true}, {"", false}};
     for (const auto& c : cases) {
         box.write("/etc/sysconfig/dhcpd", c.file);
