@@ -2,6 +2,7 @@
 
 #include "device/box.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>

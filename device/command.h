@@ -15,23 +15,27 @@ std::string shell_quote(std::string_view text);
 
 // Standard output of `sh -c command`, at most capacity - 1 bytes. The rest of
 // the output is read and discarded; the command is always waited for.
+// Captures are texts: they end at a NUL byte of the output.
 std::string command_output(const std::string& command, std::size_t capacity);
 
 // The first line of the command's output, newline included, at most
-// size - 1 characters. False when the command printed nothing.
+// size - 1 characters. False (and `line` empty) when the command printed
+// nothing. The pipe is closed after the line, so an endless writer ends.
 bool command_first_line(const std::string& command, std::string& line, std::size_t size);
 
-// 0 when the command's exit code is 0, non-zero otherwise (also when the
-// shell could not be started or the command was ended by a signal).
+// 0 when the command's exit code is 0, non-zero otherwise: the shell's exit
+// code, 128 + n when signal n ended it, -1 when the shell could not be started.
 int command_status(const std::string& command);
 
-// Standard output of the program run without a shell, argv[0] = path, at
-// most capacity - 1 bytes. A program that cannot be executed gives "".
+// Standard output of the program run without a shell, at most capacity - 1
+// bytes. argv[0] is `path`; `args` are the arguments after it. A program
+// that cannot be executed gives "". Standard input and error are inherited.
 std::string program_output(const std::string& path, const std::vector<std::string>& args,
                            std::size_t capacity);
 
-// Runs the program without a shell, standard streams inherited, and returns
-// its exit code; 1 when it cannot be executed, 128 + n when signal n ended it.
+// Runs the program without a shell (argv as for program_output), standard
+// streams inherited, and returns its exit code; 1 when it cannot be
+// executed, 128 + n when signal n ended it.
 int program_status(const std::string& path, const std::vector<std::string>& args);
 
 // The box's string tool /usr/bin/c_str in its modes "dec" and "enc".
@@ -48,7 +52,9 @@ void setting_line_write(std::FILE* file, const char* key, std::string_view value
 
 // Writes a whole file under the box so that it is replaced atomically: the
 // old content or the new one survives a crash, never a half-written file.
-// A symbolic link is followed and the file it points to is replaced.
+// A symbolic link is followed and the file it points to is replaced; the
+// old file's mode is kept. False (old file untouched) when the file is not
+// writable, is no regular file, or the write fails.
 bool file_replace(std::string_view box_path, std::string_view content);
 
 // The brackets that make the read-only root writable around a write.
