@@ -70,6 +70,8 @@ void remo_add_list_setup(GtkWidget* sw) {
 
 void multiple_selection(GtkWidget* list) {
     gtk_list_set_selection_mode(GTK_LIST(list), GTK_SELECTION_MULTIPLE);
+    // In add mode the keyboard moves the focus and leaves the selection.
+    gtk_list_toggle_add_mode(GTK_LIST(list));
 }
 
 } // namespace

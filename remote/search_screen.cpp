@@ -52,12 +52,13 @@ GtkWidget* search_screen_build() {
 
 void search_prepare() {
     set_label(window_search, "label_search", _("Please enter remote computer IP address"));
+    // Sensitive first: an insensitive entry cannot take the focus.
+    widget_set_sensitive(window_search, "entry_search", true);
+    widget_set_sensitive(window_search, "button_search_ok", true);
     if (GtkWidget* entry = search("entry_search")) {
         gtk_entry_set_text(GTK_ENTRY(entry), "");
         gtk_window_set_focus(GTK_WINDOW(window_search), entry);
     }
-    widget_set_sensitive(window_search, "entry_search", true);
-    widget_set_sensitive(window_search, "button_search_ok", true);
 }
 
 void search_start() {
