@@ -161,6 +161,11 @@ GtkWidget* graphic_screen_build() {
                                  .top_width = GRAPHIC_WIDTH,
                                  .top_height = GRAPHIC_HEIGHT,
                                  .rows = rows});
+    // Centred, the window overhangs the screen equally on every side; GTK 2
+    // would pull an oversize centred window to the screen's top left corner.
+    GdkScreen* screen = gtk_window_get_screen(GTK_WINDOW(w));
+    gtk_window_move(GTK_WINDOW(w), (gdk_screen_get_width(screen) - GRAPHIC_WIDTH) / 2,
+                    (gdk_screen_get_height(screen) - GRAPHIC_HEIGHT) / 2);
     g_signal_connect(w, "key_press_event", G_CALLBACK(slideshow_key_press), nullptr);
     if (GtkWidget* box = widget_by_name(w, "eventbox_graphic"))
         g_signal_connect(box, "button_press_event", G_CALLBACK(slideshow_button_press), nullptr);

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 inline std::string hex(std::string_view name) {
@@ -111,5 +112,5 @@ inline long resident_kb() {
     std::ifstream f("/proc/self/statm");
     long size = 0, resident = 0;
     f >> size >> resident;
-    return resident * 4;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
