@@ -110,8 +110,12 @@ void item_grab_focus(GtkWidget* item, gpointer) {
     select_on_focus = false;
 }
 
-gboolean item_pointer_enter(GtkWidget*, GdkEventCrossing*, gpointer) { return FALSE; }
-gboolean item_pointer_leave(GtkWidget*, GdkEventCrossing*, gpointer) { return FALSE; }
+gboolean item_pointer_enter(GtkWidget*, GdkEventCrossing*, gpointer) {
+    return FALSE;
+}
+gboolean item_pointer_leave(GtkWidget*, GdkEventCrossing*, gpointer) {
+    return FALSE;
+}
 
 void scroll_to_keep_visible(GtkWidget* scrolled_window, GtkWidget* item, GtkScrollType type) {
     GtkAdjustment* adj = gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(scrolled_window));

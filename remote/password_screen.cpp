@@ -11,7 +11,9 @@
 
 namespace {
 
-GtkWidget* password(const char* name) { return widget_by_name(window_password, name); }
+GtkWidget* password(const char* name) {
+    return widget_by_name(window_password, name);
+}
 
 // What was typed; it goes to its check or to the tool, nowhere else.
 std::string typed_password() {
@@ -19,7 +21,9 @@ std::string typed_password() {
     return entry ? gtk_entry_get_text(GTK_ENTRY(entry)) : "";
 }
 
-void hidden_text(GtkWidget* entry) { gtk_entry_set_visibility(GTK_ENTRY(entry), FALSE); }
+void hidden_text(GtkWidget* entry) {
+    gtk_entry_set_visibility(GTK_ENTRY(entry), FALSE);
+}
 
 } // namespace
 
@@ -33,11 +37,14 @@ GtkWidget* password_screen_build() {
         {"pixmap_title", WidgetKind::Picture, "fixed_title", 0, 0, 320, 70},
         {"button_home", WidgetKind::Button, nullptr, 192, 100, 72, 72},
         {"fixed_dlg_label", WidgetKind::Fixed, nullptr, 195, 296, 410, 19},
-        {"label_passwd", WidgetKind::Label, "fixed_dlg_label", 0, 0, 410, 19, N_("Please enter password")},
+        {"label_passwd", WidgetKind::Label, "fixed_dlg_label", 0, 0, 410, 19,
+         N_("Please enter password")},
         {"pixmap_dialog", WidgetKind::Picture, nullptr, 189, 224, 419, 249},
     };
-    GtkWidget* w = screen_build(
-        {.name = "window_password", .title = "password", .top_name = "fixed_password", .rows = rows});
+    GtkWidget* w = screen_build({.name = "window_password",
+                                 .title = "password",
+                                 .top_name = "fixed_password",
+                                 .rows = rows});
     g_signal_connect(w, "key_press_event", G_CALLBACK(screen_key_press), nullptr);
     clicked_connect(w, "button_back", screen_back);
     if (GtkWidget* entry = widget_by_name(w, "entry_password"))

@@ -18,9 +18,13 @@ namespace {
 
 constexpr const char* SELECTED_MARK = "remo_add_selected";
 
-GtkWidget* add_screen(const char* name) { return widget_by_name(window_remo_add, name); }
+GtkWidget* add_screen(const char* name) {
+    return widget_by_name(window_remo_add, name);
+}
 
-bool is_marked(GtkWidget* item) { return g_object_get_data(G_OBJECT(item), SELECTED_MARK) != nullptr; }
+bool is_marked(GtkWidget* item) {
+    return g_object_get_data(G_OBJECT(item), SELECTED_MARK) != nullptr;
+}
 
 // The selection handler: Add is sensitive exactly while an item is selected.
 void selection_changed(GtkList*, gpointer) {
@@ -84,10 +88,11 @@ GtkWidget* remo_add_screen_build() {
         {"fixed_title", WidgetKind::Fixed, nullptr, 400, 74, 320, 70},
         {"pixmap_title", WidgetKind::Picture, "fixed_title", 0, 0, 320, 70},
         {"button_home", WidgetKind::Button, nullptr, 192, 100, 72, 72},
-        {"scrolledwindow_remo_add", WidgetKind::ScrolledWindow, nullptr, 210, 185, 500, 345, nullptr,
-         0, remo_add_list_setup},
+        {"scrolledwindow_remo_add", WidgetKind::ScrolledWindow, nullptr, 210, 185, 500, 345,
+         nullptr, 0, remo_add_list_setup},
         {"viewport2", WidgetKind::Viewport, "scrolledwindow_remo_add"},
-        {"list_remo_add", WidgetKind::List, "viewport2", 0, 0, 0, 0, nullptr, 0, multiple_selection},
+        {"list_remo_add", WidgetKind::List, "viewport2", 0, 0, 0, 0, nullptr, 0,
+         multiple_selection},
     };
     GtkWidget* w = screen_build({.name = "window_remo_add",
                                  .title = "remo add",

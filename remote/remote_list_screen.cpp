@@ -12,7 +12,9 @@
 
 namespace {
 
-GtkWidget* remo(const char* name) { return widget_by_name(window_remo, name); }
+GtkWidget* remo(const char* name) {
+    return widget_by_name(window_remo, name);
+}
 
 void set_sensitive(const char* name, bool sensitive) {
     widget_set_sensitive(window_remo, name, sensitive);
@@ -23,8 +25,12 @@ GtkWidget* first_selected(GtkWidget* list) {
     return selection ? GTK_WIDGET(selection->data) : nullptr;
 }
 
-void show_add_screen() { screen_show(window_remo_add); }
-void show_search_screen() { screen_show(window_search); }
+void show_add_screen() {
+    screen_show(window_remo_add);
+}
+void show_search_screen() {
+    screen_show(window_search);
+}
 
 void no_effect() {}
 
@@ -120,7 +126,8 @@ void remote_list_refresh() {
     }
 
     if (n > 0) {
-        for (const char* name : {"scrolledwindow_remo", "button_connect", "button_del", "button_del_all"})
+        for (const char* name :
+             {"scrolledwindow_remo", "button_connect", "button_del", "button_del_all"})
             set_sensitive(name, true);
         gtk_list_select_item(GTK_LIST(list), 0);
         if (GtkWidget* item = first_selected(list))

@@ -18,7 +18,9 @@
 
 std::string pending_host;
 
-void pending_host_set(std::string_view host) { pending_host = utf8_cut(host, PENDING_HOST_SIZE); }
+void pending_host_set(std::string_view host) {
+    pending_host = utf8_cut(host, PENDING_HOST_SIZE);
+}
 
 int remote_tool_run(const std::string& option, const std::vector<std::string>& arguments) {
     std::vector<std::string> args;

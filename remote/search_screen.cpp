@@ -15,7 +15,9 @@ namespace {
 
 constexpr std::size_t SEARCH_TEXT_SIZE = 256;
 
-GtkWidget* search(const char* name) { return widget_by_name(window_search, name); }
+GtkWidget* search(const char* name) {
+    return widget_by_name(window_search, name);
+}
 
 void set_label(GtkWidget* screen, const char* name, const char* text) {
     if (GtkWidget* label = widget_by_name(screen, name))
@@ -38,8 +40,10 @@ GtkWidget* search_screen_build() {
          N_("Please enter remo computer IP address")},
         {"pixmap_dialog", WidgetKind::Picture, nullptr, 190, 224, 419, 249},
     };
-    GtkWidget* w = screen_build(
-        {.name = "window_search", .title = "search window", .top_name = "fixed_search", .rows = rows});
+    GtkWidget* w = screen_build({.name = "window_search",
+                                 .title = "search window",
+                                 .top_name = "fixed_search",
+                                 .rows = rows});
     g_signal_connect(w, "key_press_event", G_CALLBACK(screen_key_press), nullptr);
     clicked_connect(w, "button_back", screen_back);
     if (GtkWidget* entry = widget_by_name(w, "entry_search"))
@@ -75,7 +79,8 @@ void search_start() {
         return;
     }
     if (!host_is_alive(text)) {
-        show_error_message(format_cut(SEARCH_TEXT_SIZE, _("IP address %s not found."), text.c_str()).c_str());
+        show_error_message(
+            format_cut(SEARCH_TEXT_SIZE, _("IP address %s not found."), text.c_str()).c_str());
         return;
     }
     pending_host_set(text);

@@ -14,7 +14,9 @@ const Lines history = {
     "history\tCharlie\t10.0.1.3",
 };
 
-GtkWidget* list_add(Kiosk& k) { return k.w(window_remo_add, "list_remo_add"); }
+GtkWidget* list_add(Kiosk& k) {
+    return k.w(window_remo_add, "list_remo_add");
+}
 
 long count(const SimBox& box, const std::string& tool) {
     long n = 0;
@@ -50,7 +52,8 @@ TEST(RemoteAdd, HistoryTogglesAndAddsInListOrder) {
         Lines selected;
     };
     const Step steps[] = {
-        {2, {"Alpha"}}, {0, {"Charlie", "Alpha"}}, {2, {"Charlie"}}, {0, {}}, {2, {"Alpha"}}, {0, {"Charlie", "Alpha"}},
+        {2, {"Alpha"}}, {0, {"Charlie", "Alpha"}}, {2, {"Charlie"}}, {0, {}},
+        {2, {"Alpha"}}, {0, {"Charlie", "Alpha"}},
     };
     for (const Step& s : steps) {
         click_item(k, items[s.item]);
@@ -133,7 +136,8 @@ TEST(RemoteSearch, UnansweredProbe) {
     gtk_widget_activate(k.w(window_search, "entry_search")); // Enter
     k.pump();
     ASSERT_EQ(current_screen, window_error_message);
-    EXPECT_EQ(k.text(window_error_message, "label_error_message"), "IP address 10.9.9.9 not found.");
+    EXPECT_EQ(k.text(window_error_message, "label_error_message"),
+              "IP address 10.9.9.9 not found.");
     EXPECT_EQ(count(box, "ping"), 1);
     EXPECT_EQ(count(box, "remolist"), 0);
 }
@@ -183,8 +187,8 @@ TEST(RemoteSearch, AnsweredWithTheDefaultPasswordConnects) {
     search(k, "10.0.0.77");
     box.clear_calls();
     k.click(window_search, "button_search_ok");
-    EXPECT_EQ(remote_calls(box), (Lines{"-a 10.0.0.77 10.0.0.77", "-p 10.0.0.77 123456", "-p 10.0.0.77 123456",
-                                        "-cp 10.0.0.77", "-c 10.0.0.77"}));
+    EXPECT_EQ(remote_calls(box), (Lines{"-a 10.0.0.77 10.0.0.77", "-p 10.0.0.77 123456",
+                                        "-p 10.0.0.77 123456", "-cp 10.0.0.77", "-c 10.0.0.77"}));
     EXPECT_EQ(current_screen, window_remo);
     EXPECT_EQ(list_hosts(k.w(window_remo, "list_remo")), (Lines{"10.0.0.77"}));
 }

@@ -8,7 +8,9 @@
 using Lines = std::vector<std::string>;
 
 namespace {
-GtkWidget* list_remo(Kiosk& k) { return k.w(window_remo, "list_remo"); }
+GtkWidget* list_remo(Kiosk& k) {
+    return k.w(window_remo, "list_remo");
+}
 
 // Connect on the remote list with `host` on top.
 void connect_top(Kiosk& k, SimBox& box) {
@@ -34,8 +36,8 @@ TEST(RemoteConnect, DefaultPasswordFirstAndDeleteAfterAFailure) {
     remote_state(box, {"list\tLab\t10.0.0.5", "list\tFinance Office\t10.0.0.30\t\t4"});
     Kiosk k(box);
     connect_top(k, box);
-    EXPECT_EQ(remote_calls(box),
-              (Lines{"-p Finance Office 123456", "-cp Finance Office", "-c Finance Office", "-d Finance Office"}));
+    EXPECT_EQ(remote_calls(box), (Lines{"-p Finance Office 123456", "-cp Finance Office",
+                                        "-c Finance Office", "-d Finance Office"}));
     EXPECT_EQ(current_screen, window_error_message);
     EXPECT_EQ(k.text(window_error_message, "label_error_message"),
               "Failed to connect. The network connection or the computer might be down.");
@@ -95,7 +97,8 @@ TEST(RemoteConnect, PasswordAskedAndGiven) {
     k.set_text(window_password, "entry_password", "secret");
     gtk_widget_activate(k.w(window_password, "entry_password"));
     k.pump();
-    EXPECT_EQ(remote_calls(box), (Lines{"-p Design Studio secret", "-cp Design Studio", "-c Design Studio"}));
+    EXPECT_EQ(remote_calls(box),
+              (Lines{"-p Design Studio secret", "-cp Design Studio", "-c Design Studio"}));
     EXPECT_EQ(current_screen, window_remo);
     const std::string out = k.output();
     EXPECT_EQ(out.find("secret"), std::string::npos);
@@ -194,7 +197,8 @@ TEST(RemoteConnect, ConnectButtonIsOffWhileTheToolRuns) {
     } watch{&box, {}};
     g_signal_connect(k.w(window_remo, "button_connect"), "state-changed",
                      G_CALLBACK(+[](GtkWidget* b, GtkStateType, Watch* w) {
-                         w->changes.emplace_back(GTK_WIDGET_SENSITIVE(b), remote_calls(*w->box).size());
+                         w->changes.emplace_back(GTK_WIDGET_SENSITIVE(b),
+                                                 remote_calls(*w->box).size());
                      }),
                      &watch);
     k.click(window_remo, "button_connect");

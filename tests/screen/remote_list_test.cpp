@@ -11,7 +11,9 @@ const std::vector<std::string> three = {
     "list\tZed Station\t10.0.0.3",
 };
 
-GtkWidget* list_remo(Kiosk& k) { return k.w(window_remo, "list_remo"); }
+GtkWidget* list_remo(Kiosk& k) {
+    return k.w(window_remo, "list_remo");
+}
 
 void expect_buttons(Kiosk& k, bool on) {
     for (const char* b : {"button_connect", "button_del", "button_del_all"})
@@ -29,14 +31,17 @@ TEST(RemoteList, ShowsTheLastLineOnTopSelectedAndFocused) {
     k.new_output();
     k.click(window_main, "button_remo");
     ASSERT_EQ(current_screen, window_remo);
-    EXPECT_EQ(list_hosts(list_remo(k)), (std::vector<std::string>{"Zed Station", "York Laptop", "Xeno PC"}));
+    EXPECT_EQ(list_hosts(list_remo(k)),
+              (std::vector<std::string>{"Zed Station", "York Laptop", "Xeno PC"}));
     EXPECT_EQ(selected_hosts(list_remo(k)), (std::vector<std::string>{"Zed Station"}));
     EXPECT_EQ(focus_of(window_remo), list_items(list_remo(k))[0]);
     EXPECT_EQ(pending_host, "Zed Station");
     expect_buttons(k, true);
     // Each host name once from its item's label, once from the refresh.
-    EXPECT_EQ(k.new_output(), "Zed Station\nZed Station\nYork Laptop\nYork Laptop\nXeno PC\nXeno PC\n");
-    auto* ip = static_cast<const char*>(g_object_get_data(G_OBJECT(list_items(list_remo(k))[2]), "ip"));
+    EXPECT_EQ(k.new_output(),
+              "Zed Station\nZed Station\nYork Laptop\nYork Laptop\nXeno PC\nXeno PC\n");
+    auto* ip =
+        static_cast<const char*>(g_object_get_data(G_OBJECT(list_items(list_remo(k))[2]), "ip"));
     EXPECT_STREQ(ip, "10.0.0.1");
 }
 
@@ -59,8 +64,12 @@ static void empty_list_case(bool missing) {
     EXPECT_EQ(current_screen, window_search);
 }
 
-TEST(RemoteList, EmptyListLeavesOnlyAddAndSearch) { empty_list_case(false); }
-TEST(RemoteList, MissingListIsEmptyWithItsMessage) { empty_list_case(true); }
+TEST(RemoteList, EmptyListLeavesOnlyAddAndSearch) {
+    empty_list_case(false);
+}
+TEST(RemoteList, MissingListIsEmptyWithItsMessage) {
+    empty_list_case(true);
+}
 
 TEST(RemoteList, DeleteTheSelectedThenAll) {
     SimBox box;

@@ -99,4 +99,6 @@ inline void double_click_item(Kiosk& k, GtkWidget* item) {
     k.pump();
 }
 
-inline GtkWidget* focus_of(GtkWidget* screen) { return gtk_window_get_focus(GTK_WINDOW(screen)); }
+inline GtkWidget* focus_of(GtkWidget* screen) {
+    return gtk_window_get_focus(GTK_WINDOW(screen));
+}

@@ -33,21 +33,44 @@ TEST(RemoteTool, ListReadersFollowTheirLimitsAndWordRules) {
         std::vector<std::pair<std::string, std::string>> first; // leading entries
     };
     const Case cases[] = {
-        {"31 lines", "/tmp/.ombrix/remo_list", lines(31), false, 30,
+        {"31 lines",
+         "/tmp/.ombrix/remo_list",
+         lines(31),
+         false,
+         30,
          {{"host1", "10.0.0.1"}, {"host2", "10.0.0.2"}}},
-        {"one-word third line", "/tmp/.ombrix/remo_list",
-         lines(2) + "lonely\n" + lines(3, 4), false, 2, {{"host1", "10.0.0.1"}, {"host2", "10.0.0.2"}}},
+        {"one-word third line",
+         "/tmp/.ombrix/remo_list",
+         lines(2) + "lonely\n" + lines(3, 4),
+         false,
+         2,
+         {{"host1", "10.0.0.1"}, {"host2", "10.0.0.2"}}},
         {"empty line stops", "/tmp/.ombrix/remo_list", lines(1) + "\n" + lines(1, 2), false, 1, {}},
         {"empty", "/tmp/.ombrix/remo_list", "", false, 0, {}},
         {"missing", "/tmp/.ombrix/remo_list", "", true, -1, {}},
-        {"encoded name, two words are enough", "/tmp/.ombrix/remo_list",
-         "Boardroom\\x20PC 192.168.100.10\n", false, 1, {{"Boardroom PC", "192.168.100.10"}}},
-        {"over-long fields are cut", "/tmp/.ombrix/remo_list",
-         long_name + " " + long_address + " 5900 open\n" + lines(1), false, 2,
+        {"encoded name, two words are enough",
+         "/tmp/.ombrix/remo_list",
+         "Boardroom\\x20PC 192.168.100.10\n",
+         false,
+         1,
+         {{"Boardroom PC", "192.168.100.10"}}},
+        {"over-long fields are cut",
+         "/tmp/.ombrix/remo_list",
+         long_name + " " + long_address + " 5900 open\n" + lines(1),
+         false,
+         2,
          {{std::string(255, 'n'), std::string(31, '1')}, {"host1", "10.0.0.1"}}},
-        {"a very long line is one entry", "/tmp/.ombrix/remo_list",
-         std::string(1500, 'x') + " 10.0.0.9\n", false, 1, {{std::string(255, 'x'), "10.0.0.9"}}},
-        {"history of 301 lines", "/tmp/.ombrix/history_list", lines(301), false, 300,
+        {"a very long line is one entry",
+         "/tmp/.ombrix/remo_list",
+         std::string(1500, 'x') + " 10.0.0.9\n",
+         false,
+         1,
+         {{std::string(255, 'x'), "10.0.0.9"}}},
+        {"history of 301 lines",
+         "/tmp/.ombrix/history_list",
+         lines(301),
+         false,
+         300,
          {{"host1", "10.0.0.1"}}},
         {"history missing", "/tmp/.ombrix/history_list", "", true, -1, {}},
     };
@@ -62,9 +85,12 @@ TEST(RemoteTool, ListReadersFollowTheirLimitsAndWordRules) {
         names.fill("stale");
         addresses.fill("stale");
         testing::internal::CaptureStderr();
-        int n = history ? history_list_read(names, addresses)
-                        : remote_list_read(std::span<std::string, REMOTE_LIST_MAX>(names.data(), REMOTE_LIST_MAX),
-                                           std::span<std::string, REMOTE_LIST_MAX>(addresses.data(), REMOTE_LIST_MAX));
+        int n =
+            history
+                ? history_list_read(names, addresses)
+                : remote_list_read(
+                      std::span<std::string, REMOTE_LIST_MAX>(names.data(), REMOTE_LIST_MAX),
+                      std::span<std::string, REMOTE_LIST_MAX>(addresses.data(), REMOTE_LIST_MAX));
         std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ(n, c.expected);
         for (std::size_t i = 0; i < c.first.size(); ++i) {
@@ -93,7 +119,8 @@ TEST(RemoteTool, StatusMessages) {
         EXPECT_EQ(remote_tool_message(status), fallback) << status;
     EXPECT_EQ(std::string(remote_tool_message(1)), "Can not connect remote computer, try again.");
     EXPECT_EQ(std::string(remote_tool_message(9)), "Password error.");
-    EXPECT_NE(std::string(remote_tool_message(14)).find("another Ombrix Gateway"), std::string::npos);
+    EXPECT_NE(std::string(remote_tool_message(14)).find("another Ombrix Gateway"),
+              std::string::npos);
     EXPECT_EQ(std::string(remote_tool_message(20)), "Password expire");
     EXPECT_EQ(std::string(remote_tool_message(30)),
               "Can not disconnect since the name is not owner of the connection.");
