@@ -53,17 +53,15 @@ def main():
         k.type("secret")
         shot("05-password", "password")
         k.key("Return")
-        k.wait_screen("remo")
-        k.key("Up")                                   # a computer that cannot be reached
+        k.wait_screen("remo")                         # the list is read afresh, top selected
+        k.key("Down", "Down")                         # a computer that cannot be reached
         k.key("F7")
         shot("06-connect-error", "error message window")
         k.key("Escape")
 
         k.key("F6")                                   # the slide store
         shot("07-local-view", "view local")
-        k.key("Down")
-        time.sleep(0.8)
-        k.key("Down")
+        k.key("Down")                                 # the first project
         time.sleep(0.8)
         shot("08-project", "view local")
         k.key("F7")                                   # play
