@@ -316,28 +316,40 @@ TEST(Player, DrawsOnlyWhatTheCentredWindowShows) {
     k.pump(200);
     EXPECT_EQ(slide_size(k), std::pair(GRAPHIC_WIDTH, GRAPHIC_HEIGHT));
 
-    // What the 800 x 600 screen shows: the window (1024 x 768) is centred on
-    // it and the picture centred in the window, unscaled.
-    auto screen_pixel_encodes = [&](int sx, int sy, int ix, int iy) {
-        GdkWindow* root = gdk_get_default_root_window();
-        GdkPixbuf* shot = gdk_pixbuf_get_from_drawable(nullptr, root, gdk_drawable_get_colormap(root),
-                                                       sx, sy, 0, 0, 1, 1);
+    // The window overhangs the 800 x 600 screen equally on every side, and
+    // the picture fills it: the pixmap holds just the centre of the image,
+    // the pixels an unscaled centred picture shows there.
+    int x = 0, y = 0;
+    gdk_window_get_origin(window_graphic->window, &x, &y);
+    EXPECT_EQ(x, -112);
+    EXPECT_EQ(y, -84);
+    GtkWidget* picture = k.w(window_graphic, "pixmap_graphic");
+    EXPECT_EQ(picture->allocation.width, GRAPHIC_WIDTH);
+    EXPECT_EQ(picture->allocation.height, GRAPHIC_HEIGHT);
+    auto pixel_encodes = [&](int px, int py, int ix, int iy) {
+        GdkPixmap* pixmap = nullptr;
+        gtk_pixmap_get(GTK_PIXMAP(picture), &pixmap, nullptr);
+        GdkPixbuf* shot = gdk_pixbuf_get_from_drawable(
+            nullptr, pixmap, gdk_drawable_get_colormap(window_graphic->window), px, py, 0, 0, 1, 1);
         ASSERT_NE(shot, nullptr);
         guchar* p = gdk_pixbuf_get_pixels(shot);
-        EXPECT_EQ(p[0], ix & 255) << sx << "," << sy;
-        EXPECT_EQ(p[1], iy & 255) << sx << "," << sy;
-        EXPECT_EQ(p[2], ((ix >> 8) << 4 | (iy >> 8)) & 255) << sx << "," << sy;
+        EXPECT_EQ(p[0], ix & 255) << px << "," << py;
+        EXPECT_EQ(p[1], iy & 255) << px << "," << py;
+        EXPECT_EQ(p[2], ((ix >> 8) << 4 | (iy >> 8)) & 255) << px << "," << py;
         g_object_unref(shot);
     };
-    screen_pixel_encodes(400, 300, 1000, 500);
-    screen_pixel_encodes(0, 0, 600, 200);
-    screen_pixel_encodes(799, 599, 1399, 799);
+    // The window's centre, then what the screen's corners show.
+    pixel_encodes(512, 384, 1000, 500);
+    pixel_encodes(112, 84, 600, 200);
+    pixel_encodes(112 + 799, 84 + 599, 1399, 799);
+    pixel_encodes(0, 0, 488, 116);
+    pixel_encodes(1023, 767, 1511, 883);
 
     k.key(window_graphic, GDK_space);
     k.pump(200);
     EXPECT_EQ(slide_size(k), std::pair(100, 50));
-    screen_pixel_encodes(400, 300, 50, 25);
-    screen_pixel_encodes(400 - 50, 300 - 25, 0, 0);
+    pixel_encodes(0, 0, 0, 0);
+    pixel_encodes(99, 49, 99, 49);
 }
 
 TEST(Player, AThousandStepsHoldFdsAndMemoryFlat) {
