@@ -4,6 +4,8 @@
 #include "device/i18n.h"
 
 #include <cstdio>
+#include <map>
+#include <string>
 #include <sys/stat.h>
 
 namespace {
@@ -285,8 +287,21 @@ GdkPixmap* image_pixmap_load(const char* box_path) {
 }
 
 namespace {
+// Pictures decoded during the current SkinSession, by box path; a failed
+// load is kept as nullptr.
+std::map<std::string, GdkPixmap*>* skin_pictures = nullptr;
+
+GdkPixmap* skin_picture_load(const char* box_path) {
+    if (!skin_pictures)
+        return image_pixmap_load(box_path);
+    auto [it, fresh] = skin_pictures->try_emplace(box_path, nullptr);
+    if (fresh)
+        it->second = image_pixmap_load(box_path);
+    return it->second ? GDK_PIXMAP(g_object_ref(it->second)) : nullptr;
+}
+
 void skin_set(GtkWidget* picture, const char* box_path, const char* message) {
-    GdkPixmap* pixmap = image_pixmap_load(box_path);
+    GdkPixmap* pixmap = skin_picture_load(box_path);
     if (!pixmap) {
         std::printf(message, box_path);
         return;
@@ -296,6 +311,16 @@ void skin_set(GtkWidget* picture, const char* box_path, const char* message) {
     g_object_unref(pixmap);
 }
 } // namespace
+
+SkinSession::SkinSession() { skin_pictures = new std::map<std::string, GdkPixmap*>; }
+
+SkinSession::~SkinSession() {
+    for (auto& [path, pixmap] : *skin_pictures)
+        if (pixmap)
+            g_object_unref(pixmap);
+    delete skin_pictures;
+    skin_pictures = nullptr;
+}
 
 void skin_set_background(GtkWidget* screen, const char* box_path) {
     skin_set(widget_by_name(screen, "pixmap_bg"), box_path, "Load %s set window background error.\n");

@@ -80,6 +80,17 @@ GdkPixmap* xpm_icon_load(GtkWidget* window, const char* box_path, GdkBitmap** ma
 GdkPixmap* image_pixmap_load(const char* box_path);
 constexpr long long IMAGE_PIXELS_MAX = 64LL * 1024 * 1024;
 
+// While a SkinSession lives, each skin picture file is decoded once and its
+// pixmap shared by every screen that shows it (start-up dresses ten screens
+// with the same background). A file that fails is still reported each time.
+class SkinSession {
+  public:
+    SkinSession();
+    ~SkinSession();
+    SkinSession(const SkinSession&) = delete;
+    SkinSession& operator=(const SkinSession&) = delete;
+};
+
 void skin_set_background(GtkWidget* screen, const char* box_path);
 void skin_set_title(GtkWidget* screen, const char* box_path);
 void skin_set_picture(GtkWidget* picture, const char* box_path);

@@ -126,8 +126,11 @@ void startup(int* argc, char*** argv) {
     for (const char* name : style_files)
         gtk_rc_parse(box::fs(std::string("/var/.ap/bin/gtkrc/") + name).c_str());
 
-    build_screens();
-    dress_screens();
+    {
+        SkinSession skin;
+        build_screens();
+        dress_screens();
+    }
 
     gtk_widget_show(window_main);
     current_screen = window_main;
