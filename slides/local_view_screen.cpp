@@ -32,9 +32,13 @@ constexpr guint SELECT_DELAY_MS = 500;
 // cancel_select_timer, cleared by the timeout itself when it has run.
 guint select_timer = 0;
 
-GtkWidget* view_widget(const char* name) { return widget_by_name(window_view_local, name); }
+GtkWidget* view_widget(const char* name) {
+    return widget_by_name(window_view_local, name);
+}
 
-void set_sensitive(const char* name, bool on) { widget_set_sensitive(window_view_local, name, on); }
+void set_sensitive(const char* name, bool on) {
+    widget_set_sensitive(window_view_local, name, on);
+}
 
 void cancel_select_timer() {
     if (select_timer) {
@@ -122,7 +126,9 @@ void tree_unselect(GtkCTree*, GtkCTreeNode* node, gint, gpointer) {
     set_sensitive("button_delete", false);
 }
 
-void tree_expand(GtkCTree*, GtkCTreeNode* node, gpointer) { refresh_tree_node(node); }
+void tree_expand(GtkCTree*, GtkCTreeNode* node, gpointer) {
+    refresh_tree_node(node);
+}
 
 // --- slides ---------------------------------------------------------------
 
@@ -140,7 +146,9 @@ void slide_select(GtkList*, GtkWidget* item, gpointer) {
     set_sensitive("button_delete", false);
 }
 
-void slide_unselect(GtkList*, GtkWidget*, gpointer) { set_sensitive("button_play", false); }
+void slide_unselect(GtkList*, GtkWidget*, gpointer) {
+    set_sensitive("button_play", false);
+}
 
 gboolean slide_press(GtkWidget* item, GdkEventButton* event, gpointer) {
     select_on_focus = false;
@@ -229,7 +237,9 @@ void delay_changed(GtkEditable* entry, gpointer) {
 
 // --- layout ---------------------------------------------------------------
 
-void toggle_look(GtkWidget* w) { gtk_toggle_button_set_mode(GTK_TOGGLE_BUTTON(w), FALSE); }
+void toggle_look(GtkWidget* w) {
+    gtk_toggle_button_set_mode(GTK_TOGGLE_BUTTON(w), FALSE);
+}
 
 void scrolled_automatic(GtkWidget* w) {
     gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(w), GTK_POLICY_AUTOMATIC,
@@ -251,7 +261,9 @@ void delay_choices(GtkWidget* w) {
     g_list_free(items);
 }
 
-void entry_read_only(GtkWidget* w) { gtk_editable_set_editable(GTK_EDITABLE(w), FALSE); }
+void entry_read_only(GtkWidget* w) {
+    gtk_editable_set_editable(GTK_EDITABLE(w), FALSE);
+}
 
 } // namespace
 
@@ -265,7 +277,8 @@ GtkWidget* view_local_screen_build() {
         {"fixed_title", K::Fixed, nullptr, 400, 74, 320, 70},
         {"pixmap_title", K::Picture, "fixed_title", 0, 0, 320, 70},
         {"button_home", K::Button, nullptr, 192, 100, 72, 72},
-        {"checkbutton_autoplay", K::CheckButton, nullptr, 92, 280, 100, 23, nullptr, 0, toggle_look},
+        {"checkbutton_autoplay", K::CheckButton, nullptr, 92, 280, 100, 23, nullptr, 0,
+         toggle_look},
         {"checkbutton_shuffle", K::CheckButton, nullptr, 92, 352, 100, 23, nullptr, 0, toggle_look},
         {"checkbutton_repeat", K::CheckButton, nullptr, 92, 384, 100, 23, nullptr, 0, toggle_look},
         {"scrolledwindow_local_tree", K::ScrolledWindow, nullptr, 210, 189, 210, 340, nullptr, 0,

@@ -59,11 +59,15 @@ bool show_start() {
     return true;
 }
 
-const char* position_name() { return static_cast<const char*>(play_position->data); }
+const char* position_name() {
+    return static_cast<const char*>(play_position->data);
+}
 
 // Where GtkPixmap draws a picture of `size` in `room` pixels, centred: the
 // same rounding, so that a cut image shows exactly the pixels it would.
-int centred_offset(int room, int size) { return int(std::floor((room - size) * 0.5 + 0.5)); }
+int centred_offset(int room, int size) {
+    return int(std::floor((room - size) * 0.5 + 0.5));
+}
 
 gboolean slideshow_key_press(GtkWidget*, GdkEventKey* event, gpointer) {
     if (event->state & GDK_CONTROL_MASK)
@@ -118,7 +122,9 @@ gboolean slideshow_button_press(GtkWidget*, GdkEventButton* event, gpointer) {
     return FALSE;
 }
 
-gboolean key_no_effect(GtkWidget*, GdkEventKey*, gpointer) { return FALSE; }
+gboolean key_no_effect(GtkWidget*, GdkEventKey*, gpointer) {
+    return FALSE;
+}
 
 } // namespace
 
@@ -260,8 +266,12 @@ void slide_jump(const char* label, GList* entry) {
 }
 } // namespace
 
-void slide_first() { slide_jump("first", g_list_first(current_play_list)); }
-void slide_last() { slide_jump("last", g_list_last(current_play_list)); }
+void slide_first() {
+    slide_jump("first", g_list_first(current_play_list));
+}
+void slide_last() {
+    slide_jump("last", g_list_last(current_play_list));
+}
 
 void slideshow_end() {
     cancel_advance_timer();

@@ -159,10 +159,10 @@ void scan_into_tree(GtkCTreeNode* parent, const std::string& dir) {
             text = name;
         std::string path = format_cut(STORE_TEXT_SIZE, "%s/%s", dir.c_str(), name.c_str());
         bool project = is_project(path);
-        GtkCTreeNode* node =
-            add_tree_node(parent, text.c_str(), path,
-                          project ? "/var/.ap/bin/pixmaps/project.xpm" : "/var/.ap/bin/pixmaps/folder.xpm",
-                          false);
+        GtkCTreeNode* node = add_tree_node(parent, text.c_str(), path,
+                                           project ? "/var/.ap/bin/pixmaps/project.xpm"
+                                                   : "/var/.ap/bin/pixmaps/folder.xpm",
+                                           false);
         if (node && !project && directory_subdirs_count(path) >= 1)
             scan_into_tree(node, path);
     }
@@ -221,7 +221,9 @@ bool build_play_list(bool shuffle) {
     return true;
 }
 
-gint random_order(gconstpointer, gconstpointer) { return (random() & 1) ? 1 : -1; }
+gint random_order(gconstpointer, gconstpointer) {
+    return (random() & 1) ? 1 : -1;
+}
 
 void find_in_play_list(const char* name) {
     trace("start with -%s-\n", name);

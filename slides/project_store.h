@@ -20,8 +20,8 @@ extern std::string project_dir;       // the node the local view shows
 extern std::string project_file_path; // "<project_dir>/prj.prj" or empty
 extern GList* current_file_list;      // of owned char*: the file read last
 extern bool project_loaded;
-extern GList* current_play_list;      // of owned char*: the show's order
-extern GList* play_position;          // an element of current_play_list, or null
+extern GList* current_play_list; // of owned char*: the show's order
+extern GList* play_position;     // an element of current_play_list, or null
 
 bool is_project(const std::string& dir);
 void read_project_file(const std::string& path);

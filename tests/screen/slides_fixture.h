@@ -61,7 +61,8 @@ inline void write_png_header(const SimBox& box, const std::string& box_path, uin
         return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
     };
     std::string chunk = "IHDR" + be32(w) + be32(h) + std::string("\x08\x02\x00\x00\x00", 5);
-    box.write(box_path, std::string("\x89PNG\r\n\x1a\n", 8) + be32(13) + chunk + be32(crc32(chunk)));
+    box.write(box_path,
+              std::string("\x89PNG\r\n\x1a\n", 8) + be32(13) + chunk + be32(crc32(chunk)));
 }
 
 // A project folder at `dir` (a box path): prj.prj with one CR LF line per

@@ -46,7 +46,9 @@ int icon_width(GtkCTreeNode* node) {
     return w;
 }
 
-GtkCTreeNode* root() { return gtk_ctree_node_nth(local_tree(), 0); }
+GtkCTreeNode* root() {
+    return gtk_ctree_node_nth(local_tree(), 0);
+}
 
 int count(const std::string& text, const std::string& piece) {
     int n = 0;
@@ -164,8 +166,8 @@ TEST(LocalTree, FoldersAndProjectsInListingOrder) {
     // Every node's path is released with a trace when the tree is rebuilt.
     int nodes_now = 0;
     gtk_ctree_post_recursive(
-        local_tree(), nullptr, [](GtkCTree*, GtkCTreeNode*, gpointer n) { ++*static_cast<int*>(n); },
-        &nodes_now);
+        local_tree(), nullptr,
+        [](GtkCTree*, GtkCTreeNode*, gpointer n) { ++*static_cast<int*>(n); }, &nodes_now);
     EXPECT_EQ(nodes_now, 8);
     k.new_output();
     enter_view(k);
@@ -320,7 +322,8 @@ TEST(LocalView, PlayAndDeleteFollowTheSelection) {
 TEST(LocalView, SlideEntriesWithThumbnailsOrTheFallback) {
     SimBox box;
     const std::string project = "/slides/" + hex("Seven");
-    std::vector<std::string> names = {"1.png", "2.png", "3.png", "4.png", "5.png", "6.png", "7.png"};
+    std::vector<std::string> names = {"1.png", "2.png", "3.png", "4.png",
+                                      "5.png", "6.png", "7.png"};
     make_project(box, project, names, {"1.png", "3.png"});
     write_png(box, project + "/slides/.thumb/4.png", 40000, 10); // too wide to show
     box.write(project + "/slides/.thumb/5.png", "not an image");
@@ -341,9 +344,9 @@ TEST(LocalView, SlideEntriesWithThumbnailsOrTheFallback) {
                   project + "/slides");
         bool thumb = names[i] == "1.png" || names[i] == "3.png";
         EXPECT_EQ(picture_size(entry_picture(items[i])), thumb ? std::pair(6, 4) : std::pair(7, 5));
-        EXPECT_NE(out.find("File: " + names[i] + "\n-" + project + "/slides/.thumb/" + names[i] +
-                           "-\n"),
-                  std::string::npos);
+        EXPECT_NE(
+            out.find("File: " + names[i] + "\n-" + project + "/slides/.thumb/" + names[i] + "-\n"),
+            std::string::npos);
     }
 }
 
@@ -351,9 +354,7 @@ TEST(LocalView, Options) {
     SimBox box;
     Kiosk k(box);
     enter_view(k);
-    auto toggle = [&](const char* name) {
-        return GTK_TOGGLE_BUTTON(k.w(window_view_local, name));
-    };
+    auto toggle = [&](const char* name) { return GTK_TOGGLE_BUTTON(k.w(window_view_local, name)); };
     for (const char* name : {"combo_timedelay", "checkbutton_shuffle", "checkbutton_repeat"})
         EXPECT_FALSE(k.sensitive(window_view_local, name)) << name;
 

@@ -26,9 +26,9 @@ void open_project(Kiosk& k) {
     screen_show(window_main);
     screen_show(window_view_local);
     k.pump();
-    GtkCTreeNode* node = gtk_ctree_find_by_row_data_custom(
-        local_tree(), nullptr, const_cast<char*>(project.c_str()),
-        reinterpret_cast<GCompareFunc>(std::strcmp));
+    GtkCTreeNode* node =
+        gtk_ctree_find_by_row_data_custom(local_tree(), nullptr, const_cast<char*>(project.c_str()),
+                                          reinterpret_cast<GCompareFunc>(std::strcmp));
     ASSERT_NE(node, nullptr);
     gtk_ctree_select(local_tree(), node);
     k.pump(600);
@@ -43,7 +43,8 @@ GtkWidget* slide_item(Kiosk& k, const char* name) {
     GList* items = gtk_container_get_children(GTK_CONTAINER(k.w(window_view_local, "list_local")));
     GtkWidget* found = nullptr;
     for (GList* i = items; i; i = i->next)
-        if (std::strcmp(static_cast<char*>(g_object_get_data(G_OBJECT(i->data), "name")), name) == 0)
+        if (std::strcmp(static_cast<char*>(g_object_get_data(G_OBJECT(i->data), "name")), name) ==
+            0)
             found = GTK_WIDGET(i->data);
     g_list_free(items);
     return found;
@@ -83,17 +84,26 @@ TEST(Player, KeysStepAndStop) {
         const char* from;
         const char* to;
     } cases[] = {
-        {GDK_space, {}, "b.png", "c.png"},     {GDK_Down, {}, "b.png", "c.png"},
-        {GDK_Page_Down, {}, "b.png", "c.png"}, {GDK_KP_Page_Down, {}, "b.png", "c.png"},
-        {GDK_BackSpace, {}, "b.png", "a.png"}, {GDK_Up, {}, "b.png", "a.png"},
-        {GDK_Page_Up, {}, "b.png", "a.png"},   {GDK_KP_Page_Up, {}, "b.png", "a.png"},
-        {GDK_Home, {}, "c.png", "a.png"},      {GDK_KP_Home, {}, "c.png", "a.png"},
-        {GDK_End, {}, "b.png", "d.png"},       {GDK_KP_End, {}, "b.png", "d.png"},
-        {GDK_Escape, {}, "b.png", stopped},    {GDK_F12, {}, "b.png", stopped},
+        {GDK_space, {}, "b.png", "c.png"},
+        {GDK_Down, {}, "b.png", "c.png"},
+        {GDK_Page_Down, {}, "b.png", "c.png"},
+        {GDK_KP_Page_Down, {}, "b.png", "c.png"},
+        {GDK_BackSpace, {}, "b.png", "a.png"},
+        {GDK_Up, {}, "b.png", "a.png"},
+        {GDK_Page_Up, {}, "b.png", "a.png"},
+        {GDK_KP_Page_Up, {}, "b.png", "a.png"},
+        {GDK_Home, {}, "c.png", "a.png"},
+        {GDK_KP_Home, {}, "c.png", "a.png"},
+        {GDK_End, {}, "b.png", "d.png"},
+        {GDK_KP_End, {}, "b.png", "d.png"},
+        {GDK_Escape, {}, "b.png", stopped},
+        {GDK_F12, {}, "b.png", stopped},
         {GDK_space, GDK_CONTROL_MASK, "b.png", "b.png"},
-        {GDK_Left, {}, "b.png", "b.png"},      {GDK_Right, {}, "b.png", "b.png"},
+        {GDK_Left, {}, "b.png", "b.png"},
+        {GDK_Right, {}, "b.png", "b.png"},
         // No wrap at the start; past the end the show ends (no repeat).
-        {GDK_Page_Up, {}, "a.png", "a.png"},   {GDK_BackSpace, {}, "a.png", "a.png"},
+        {GDK_Page_Up, {}, "a.png", "a.png"},
+        {GDK_BackSpace, {}, "a.png", "a.png"},
         {GDK_space, {}, "d.png", stopped},
     };
     for (const Case& c : cases) {
@@ -245,7 +255,9 @@ const Spoil spoils[] = {
      "load pixmap failed...\n"},
 };
 
-void PrintTo(const Spoil& s, std::ostream* os) { *os << s.name; }
+void PrintTo(const Spoil& s, std::ostream* os) {
+    *os << s.name;
+}
 
 class PlayerFailure : public testing::TestWithParam<Spoil> {};
 
@@ -372,7 +384,7 @@ TEST(Player, AThousandStepsHoldFdsAndMemoryFlat) {
     GdkPixmap* pixmap = nullptr;
     gtk_pixmap_get(GTK_PIXMAP(k.w(window_graphic, "pixmap_graphic")), &pixmap, nullptr);
     EXPECT_EQ(G_OBJECT(pixmap)->ref_count, 1u); // only the picture holds the slide
-#ifndef __SANITIZE_ADDRESS__ // the sanitizer keeps freed memory quarantined
+#ifndef __SANITIZE_ADDRESS__                    // the sanitizer keeps freed memory quarantined
     EXPECT_LT(resident_kb() - kb, 8 * 1024);
 #else
     (void)kb;

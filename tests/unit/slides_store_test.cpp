@@ -54,8 +54,7 @@ TEST(ProjectFile, PiecesAndTheirEntries) {
         {"directory parts", "pictures/slide01.jpg\r\na/b/c.png\r\n", {"slide01.jpg", "c.png"}},
         {"backslash is no separator", "dir\\x.png\r\n", {"dir\\x.png"}},
         {"a name ending in a slash", "pictures/\r\n", {""}},
-        {"1200 characters", long_line + "\r\n",
-         {std::string(997, 'a'), std::string(201, 'a')}},
+        {"1200 characters", long_line + "\r\n", {std::string(997, 'a'), std::string(201, 'a')}},
         {"empty file", "", {}},
         {"more than 1024 entries", many, first_1024},
     };
