@@ -56,9 +56,7 @@ void build_screens() {
     window_remo = remo_screen_build();
     window_remo_add = remo_add_screen_build();
     window_password = password_screen_build();
-    window_view_local = view_local_screen_build();
-    for (const char* name : {"combo_timedelay", "checkbutton_shuffle", "checkbutton_repeat"})
-        widget_set_sensitive(window_view_local, name, false);
+    window_view_local = view_local_screen_build(); // delay, shuffle and repeat start insensitive
     config_screen = config_screen_build(second_interface_present);
     skin_set_background(config_screen, second_interface_present ? GIF "window_config_200.gif"
                                                                 : GIF "window_config.gif");

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace box {
 
@@ -32,8 +33,21 @@ std::string cmd_path(std::string_view box_path, std::string_view tail) {
 }
 
 std::string tool_path(std::string_view name) {
-    if (sysroot().empty())
+    if (sysroot().empty()) {
+        // On the box: the command search path, as the shell would look.
+        const char* path = std::getenv("PATH");
+        std::string dirs = path ? path : "/usr/bin:/bin:/usr/sbin:/sbin";
+        for (std::size_t start = 0; start <= dirs.size();) {
+            std::size_t end = dirs.find(':', start);
+            if (end == std::string::npos)
+                end = dirs.size();
+            std::string p = (end > start ? dirs.substr(start, end - start) : ".") + "/" + std::string(name);
+            if (access(p.c_str(), X_OK) == 0)
+                return p;
+            start = end + 1;
+        }
         return std::string(name);
+    }
     for (const char* dir : {"/usr/bin/", "/bin/", "/usr/sbin/", "/sbin/"}) {
         std::string p = sysroot() + dir + std::string(name);
         struct stat st;

@@ -30,7 +30,8 @@ std::string cmd_path(std::string_view box_path, std::string_view tail = {});
 // fails as for a missing program. The host's own tool is never used.
 std::string cmd_tool(std::string_view name);
 
-// The same lookup for running a tool without a shell: an executable path.
+// The same lookup for running a tool without a shell: an executable path
+// (on the box, the first match in PATH).
 std::string tool_path(std::string_view name);
 
 } // namespace box

@@ -262,8 +262,11 @@ int program_status(const std::string& path, const std::vector<std::string>& args
     return status_code(child.wait());
 }
 
+// Both modes run the tool without a shell: the text reaches it unchanged as
+// one argument, and no shell process is started for each of the up to 300
+// names a list screen decodes.
 std::string c_str_decode(std::string_view text, std::size_t capacity) {
-    return command_output(box::cmd_path("/usr/bin/c_str") + " dec " + shell_quote(text), capacity);
+    return program_output(box::fs("/usr/bin/c_str"), {"dec", std::string(text)}, capacity);
 }
 
 std::string c_str_encode(std::string_view text, std::size_t capacity) {

@@ -104,10 +104,13 @@ bool dhcp_server_running() { return command_status("test -f " + box::cmd_path("/
 
 void system_reboot() { command_status(box::cmd_tool("reboot")); }
 
+// Run without a shell (one process per tree node, and every node is decoded
+// on each scan): the name reaches the tool as one argument.
 bool hex_name_decode(const std::string& name, std::string& out) {
-    std::string line;
-    if (!command_first_line(box::cmd_tool("hex") + " dec " + shell_quote(name), line, 256))
+    std::string output = program_output(box::tool_path("hex"), {"dec", name}, 256);
+    if (output.empty())
         return false;
-    out = line;
+    std::size_t newline = output.find('\n');
+    out = newline == std::string::npos ? output : output.substr(0, newline + 1);
     return true;
 }

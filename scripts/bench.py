@@ -1,8 +1,10 @@
 """Benchmarks, run by hand: the kiosk's start-up against a bare GTK 2
 program, measured from outside (spawn until the window is mapped) in
 alternating runs on one private X server, with stand-in tools that answer at
-once. Prints the medians and the ratios.
-Usage: python3 scripts/bench.py [RUNS]   (after scripts/demo or a build)"""
+once; then the screens' own cost against the external work they must do
+(tests/bench/bench_screens.cpp). Prints the medians and the ratios.
+Photographs for the slide steps come from Debian's mate-backgrounds.
+Usage: python3 scripts/bench.py [RUNS]"""
 
 import os
 import statistics
@@ -68,5 +70,26 @@ def startup(runs):
           f"ratio {k_kb / b_kb:.2f} (target <= 1.3)")
 
 
+def screens():
+    subprocess.run(["cmake", "--build", BUILD, "--target", "bench_screens"], check=True,
+                   stdout=subprocess.DEVNULL)
+    binary = os.path.join(BUILD, "tests", "bench_screens")
+    names = subprocess.run([binary, "--gtest_list_tests"], capture_output=True, text=True,
+                           check=True).stdout.split()
+    x = e2e.XServer()
+    try:
+        # Start-up state is process-wide: one process per benchmark.
+        for name in names[1:]:
+            out = subprocess.run([binary, f"--gtest_filter=Bench.{name}"],
+                                 env=dict(os.environ, DISPLAY=x.display),
+                                 capture_output=True, text=True)
+            for line in out.stderr.splitlines():
+                if "ratio" in line or "memory" in line or "SKIP" in line:
+                    print(line)
+    finally:
+        x.stop()
+
+
 if __name__ == "__main__":
     startup(int(sys.argv[1]) if len(sys.argv) > 1 else 15)
+    screens()
