@@ -3,6 +3,8 @@
 #include "device/box.h"
 #include "device/i18n.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -263,7 +265,13 @@ GdkPixmap* xpm_icon_load(GtkWidget* window, const char* box_path, GdkBitmap** ma
     return pixmap;
 }
 
-GdkPixmap* image_pixmap_load(const char* box_path) {
+namespace {
+// Where GtkPixmap draws a picture of `size` in `room` pixels, centred: the
+// same rounding, so that a cut image shows exactly the pixels it would.
+int centred_offset(int room, int size) { return int(std::floor((room - size) * 0.5 + 0.5)); }
+} // namespace
+
+GdkPixmap* image_pixmap_load(const char* box_path, int view_w, int view_h) {
     std::string path = box::fs(box_path);
     // The header tells the size without decoding: an image wider or taller
     // than an X pixmap can be, or too large to decode in the box's memory,
@@ -276,9 +284,18 @@ GdkPixmap* image_pixmap_load(const char* box_path) {
     GdkPixbuf* pixbuf = gdk_pixbuf_new_from_file(path.c_str(), nullptr);
     if (!pixbuf)
         return nullptr;
-    if (gdk_pixbuf_get_width(pixbuf) > 32767 || gdk_pixbuf_get_height(pixbuf) > 32767) {
+    w = gdk_pixbuf_get_width(pixbuf);
+    h = gdk_pixbuf_get_height(pixbuf);
+    if (w > 32767 || h > 32767) {
         g_object_unref(pixbuf);
         return nullptr;
+    }
+    if (view_w > 0 && view_h > 0 && (w > view_w || h > view_h)) {
+        int x = w > view_w ? -centred_offset(view_w, w) : 0;
+        int y = h > view_h ? -centred_offset(view_h, h) : 0;
+        GdkPixbuf* seen = gdk_pixbuf_new_subpixbuf(pixbuf, x, y, std::min(w, view_w), std::min(h, view_h));
+        g_object_unref(pixbuf);
+        pixbuf = seen;
     }
     GdkPixmap* pixmap = nullptr;
     gdk_pixbuf_render_pixmap_and_mask(pixbuf, &pixmap, nullptr, 128);

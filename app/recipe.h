@@ -76,8 +76,10 @@ GdkPixmap* xpm_icon_load(GtkWidget* window, const char* box_path, GdkBitmap** ma
 
 // An image file of the box (box path) as a server-side pixmap at its own
 // size, or nullptr when it cannot be loaded or is too large to show (wider
-// or taller than an X pixmap can be, or over the pixel limit).
-GdkPixmap* image_pixmap_load(const char* box_path);
+// or taller than an X pixmap can be, or over the pixel limit). With a view
+// of view_w x view_h, only the part of the image that an unscaled picture
+// centred in that view shows is rendered.
+GdkPixmap* image_pixmap_load(const char* box_path, int view_w = 0, int view_h = 0);
 constexpr long long IMAGE_PIXELS_MAX = 64LL * 1024 * 1024;
 
 // While a SkinSession lives, each skin picture file is decoded once and its

@@ -63,4 +63,8 @@ std::string cmd_tool(std::string_view name) {
     return shell_quote(tool_path(name));
 }
 
+File open(std::string_view box_path, const char* mode) {
+    return File(std::fopen(fs(box_path).c_str(), mode));
+}
+
 } // namespace box

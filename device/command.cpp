@@ -275,11 +275,6 @@ std::string c_str_encode(std::string_view text, std::size_t capacity) {
 
 namespace {
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
 // The stored value of a raw value: quotes taken off, $'...' decoded.
 std::string unquote(std::string_view raw) {
     std::size_t n = raw.size();
@@ -310,7 +305,7 @@ void settings_line(const char* piece) {
 } // namespace
 
 bool settings_load(std::string_view box_path) {
-    File f(std::fopen(box::fs(box_path).c_str(), "re"));
+    box::File f = box::open(box_path, "re");
     if (!f)
         return false;
     char piece[1024];

@@ -3,6 +3,7 @@
 #include "device/box.h"
 #include "device/command.h"
 #include "device/i18n.h"
+#include "device/text.h"
 #include "device/trace.h"
 
 #include <cstdio>
@@ -12,31 +13,10 @@
 
 namespace {
 
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
-
-std::vector<std::string> words_of(std::string_view text) {
-    std::vector<std::string> words;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        while (i < text.size() && is_blank(text[i]))
-            ++i;
-        std::size_t start = i;
-        while (i < text.size() && !is_blank(text[i]))
-            ++i;
-        if (i > start)
-            words.emplace_back(text.substr(start, i - start));
-    }
-    return words;
-}
-
 std::string first_word(std::string_view text) {
     auto words = words_of(text);
     return words.empty() ? std::string() : words[0];
 }
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
 
 } // namespace
 
@@ -74,7 +54,7 @@ std::string version_text_get() {
 
 bool admin_password_check(const std::string& typed) {
     // Read directly: the secret never appears on a command line.
-    std::unique_ptr<std::FILE, FileCloser> f(std::fopen(box::fs("/etc/sysconfig/admin_pw").c_str(), "re"));
+    box::File f = box::open("/etc/sysconfig/admin_pw", "re");
     if (!f)
         return false;
     char line[256] = {};

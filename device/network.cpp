@@ -2,6 +2,7 @@
 
 #include "device/box.h"
 #include "device/command.h"
+#include "device/text.h"
 #include "device/device_info.h"
 
 #include <cstdio>
@@ -30,28 +31,6 @@ std::string shell_word(const char* text) {
                                                    "0123456789._-") == std::string_view::npos;
     return plain ? std::string(t) : shell_quote(t);
 }
-
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
-
-// The blank-separated words of a text.
-std::vector<std::string> words_of(std::string_view text) {
-    std::vector<std::string> words;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        while (i < text.size() && is_blank(text[i]))
-            ++i;
-        std::size_t start = i;
-        while (i < text.size() && !is_blank(text[i]))
-            ++i;
-        if (i > start)
-            words.emplace_back(text.substr(start, i - start));
-    }
-    return words;
-}
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
 
 } // namespace
 
@@ -184,7 +163,7 @@ int interface_settings_write(int index, const NetworkSettings& s) {
 
 int name_server_read(PackedAddress& a) {
     a = PackedAddress{};
-    std::unique_ptr<std::FILE, FileCloser> f(std::fopen(box::fs(RESOLV_CONF).c_str(), "re"));
+    box::File f = box::open(RESOLV_CONF, "re");
     if (!f)
         return 0;
     int count = 0;

@@ -9,9 +9,9 @@
 #include "device/box.h"
 #include "device/command.h"
 #include "device/i18n.h"
+#include "device/text.h"
 #include "device/trace.h"
 
-#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -72,31 +72,20 @@ const char* remote_tool_message(int status) {
 
 namespace {
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
-// The words of a line, as many as `max_words`, each cut to its own limit.
+// The words of a line, as many as `limits` has, each cut to its own limit.
 std::vector<std::string> line_words(const std::string& line, std::span<const std::size_t> limits) {
-    std::vector<std::string> words;
-    std::size_t i = 0;
-    while (words.size() < limits.size()) {
-        while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i])))
-            ++i;
-        if (i == line.size())
-            break;
-        std::size_t start = i;
-        while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i])))
-            ++i;
-        words.push_back(line.substr(start, std::min(i - start, limits[words.size()])));
-    }
+    std::vector<std::string> words = words_of(line);
+    if (words.size() > limits.size())
+        words.resize(limits.size());
+    for (std::size_t i = 0; i < words.size(); ++i)
+        words[i].resize(std::min(words[i].size(), limits[i]));
     return words;
 }
 
 // Both list files: name (encoded) and address, then words of the tool's own.
 int list_file_read(const char* box_path, std::span<const std::size_t> limits,
                    std::span<std::string> names, std::span<std::string> addresses) {
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(box::fs(box_path).c_str(), "r"));
+    box::File file = box::open(box_path, "r");
     if (!file) {
         std::perror("fopen");
         return -1;

@@ -63,12 +63,6 @@ const char* position_name() {
     return static_cast<const char*>(play_position->data);
 }
 
-// Where GtkPixmap draws a picture of `size` in `room` pixels, centred: the
-// same rounding, so that a cut image shows exactly the pixels it would.
-int centred_offset(int room, int size) {
-    return int(std::floor((room - size) * 0.5 + 0.5));
-}
-
 gboolean slideshow_key_press(GtkWidget*, GdkEventKey* event, gpointer) {
     if (event->state & GDK_CONTROL_MASK)
         return FALSE;
@@ -128,32 +122,6 @@ gboolean key_no_effect(GtkWidget*, GdkEventKey*, gpointer) {
 
 } // namespace
 
-GdkPixmap* visible_image_load(const char* box_path, int view_w, int view_h) {
-    std::string path = box::fs(box_path);
-    int w = 0, h = 0;
-    // The header tells the size before anything is decoded: what an X
-    // pixmap cannot hold, or the box's memory cannot decode, is refused.
-    if (!gdk_pixbuf_get_file_info(path.c_str(), &w, &h))
-        return nullptr;
-    if (w <= 0 || h <= 0 || w > 32767 || h > 32767 || (long long)w * h > IMAGE_PIXELS_MAX)
-        return nullptr;
-    GdkPixbuf* pixbuf = gdk_pixbuf_new_from_file(path.c_str(), nullptr);
-    if (!pixbuf)
-        return nullptr;
-    w = gdk_pixbuf_get_width(pixbuf);
-    h = gdk_pixbuf_get_height(pixbuf);
-    int x = w > view_w ? -centred_offset(view_w, w) : 0;
-    int y = h > view_h ? -centred_offset(view_h, h) : 0;
-    int cut_w = w > view_w ? view_w : w;
-    int cut_h = h > view_h ? view_h : h;
-    GdkPixbuf* seen = gdk_pixbuf_new_subpixbuf(pixbuf, x, y, cut_w, cut_h);
-    GdkPixmap* pixmap = nullptr;
-    gdk_pixbuf_render_pixmap_and_mask(seen, &pixmap, nullptr, 128);
-    g_object_unref(seen);
-    g_object_unref(pixbuf);
-    return pixmap;
-}
-
 GtkWidget* graphic_screen_build() {
     static const WidgetRow rows[] = {
         {"pixmap_graphic", WidgetKind::Picture, "eventbox_graphic"},
@@ -212,7 +180,7 @@ int show_current_slide() {
         return -1;
     trace("load image %s/slides/%s\n", project_dir.c_str(), position_name());
     slide_path = format_cut(STORE_TEXT_SIZE, "%s/slides/%s", project_dir.c_str(), position_name());
-    GdkPixmap* pixmap = visible_image_load(slide_path.c_str(), GRAPHIC_WIDTH, GRAPHIC_HEIGHT);
+    GdkPixmap* pixmap = image_pixmap_load(slide_path.c_str(), GRAPHIC_WIDTH, GRAPHIC_HEIGHT);
     trace("-%s-\n", slide_path.c_str());
     if (!pixmap) {
         trace_line("load pixmap failed...");

@@ -19,7 +19,3 @@ void slideshow_end();
 void slideshow_stop();
 void project_data_error();
 
-// The part of the image at box_path that a centred, unscaled picture of
-// view_w x view_h shows, as a pixmap; null when the image cannot be loaded
-// or is too large to show (checked from its header before decoding).
-GdkPixmap* visible_image_load(const char* box_path, int view_w, int view_h);

@@ -25,11 +25,6 @@ int tree_updating = 0;
 
 namespace {
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
 // fgets pieces of at most 999 bytes, as the project file format counts them.
 constexpr int PIECE_SIZE = 1000;
 
@@ -95,7 +90,7 @@ void file_list_discard() {
 
 void read_project_file(const std::string& path) {
     file_list_discard();
-    File file(std::fopen(box::fs(path).c_str(), "rb"));
+    box::File file = box::open(path, "rb");
     trace("Project file: %s\n", path.c_str());
     if (!file)
         return;
