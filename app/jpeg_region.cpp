@@ -1,0 +1,118 @@
+#include "app/jpeg_region.h"
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+// jpeglib.h needs FILE and size_t declared first.
+#include <jpeglib.h>
+
+namespace {
+
+constexpr int EDGE_MARGIN = 16; // the largest block size of a JPEG
+
+struct ErrorManager {
+    jpeg_error_mgr base;
+    std::jmp_buf escape;
+};
+
+[[noreturn]] void on_error(j_common_ptr cinfo) {
+    std::longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->escape, 1);
+}
+
+void on_message(j_common_ptr) {} // warnings of damaged files stay quiet, as in gdk-pixbuf
+
+bool baseline_colour(const jpeg_decompress_struct& c) {
+    return !c.progressive_mode &&
+           (c.jpeg_color_space == JCS_YCbCr || c.jpeg_color_space == JCS_GRAYSCALE ||
+            c.jpeg_color_space == JCS_RGB);
+}
+
+// Everything that needs releasing lives here, outside the frame that the
+// error handler jumps back to.
+struct Decode {
+    jpeg_decompress_struct cinfo{};
+    ErrorManager err{};
+    std::FILE* file = nullptr;
+    GdkPixbuf* pixbuf = nullptr;
+    JSAMPLE* row = nullptr;
+    bool created = false;
+
+    ~Decode() {
+        if (created)
+            jpeg_destroy_decompress(&cinfo);
+        if (file)
+            std::fclose(file);
+        delete[] row;
+    }
+};
+
+// Returns false when the file is not for this path; throws nothing, and on a
+// libjpeg error returns through the jump in jpeg_region_decode.
+bool decode_into(Decode& d, int x, int y, int w, int h) {
+    jpeg_decompress_struct& c = d.cinfo;
+    jpeg_stdio_src(&c, d.file);
+    if (jpeg_read_header(&c, TRUE) != JPEG_HEADER_OK || !baseline_colour(c))
+        return false;
+    if (x < 0 || y < 0 || w <= 0 || h <= 0 || JDIMENSION(x + w) > c.image_width ||
+        JDIMENSION(y + h) > c.image_height)
+        return false;
+    c.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&c);
+    // The chroma upsampling reads neighbouring pixels: a margin around the
+    // region keeps the cut edges of the decode out of it, so the region's
+    // pixels are the ones a whole decode gives.
+    int left = std::max(0, x - EDGE_MARGIN);
+    int right = std::min(int(c.image_width), x + w + EDGE_MARGIN);
+    int top = std::max(0, y - EDGE_MARGIN);
+    JDIMENSION xoffset = JDIMENSION(left), width = JDIMENSION(right - left);
+    jpeg_crop_scanline(&c, &xoffset, &width); // widened to whole blocks
+    if (top > 0 && jpeg_skip_scanlines(&c, JDIMENSION(top)) != JDIMENSION(top))
+        return false;
+    for (int r = top; r < y; ++r) {
+        JSAMPROW rows[] = {d.row ? d.row : (d.row = new JSAMPLE[std::size_t(c.output_width) * 3])};
+        if (jpeg_read_scanlines(&c, rows, 1) != 1)
+            return false;
+    }
+    d.pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, w, h);
+    if (!d.pixbuf)
+        return false;
+    if (!d.row)
+        d.row = new JSAMPLE[std::size_t(c.output_width) * 3];
+    guchar* pixels = gdk_pixbuf_get_pixels(d.pixbuf);
+    int stride = gdk_pixbuf_get_rowstride(d.pixbuf);
+    std::size_t skip = std::size_t(JDIMENSION(x) - xoffset) * 3;
+    for (int r = 0; r < h; ++r) {
+        JSAMPROW rows[] = {d.row};
+        if (jpeg_read_scanlines(&c, rows, 1) != 1)
+            return false;
+        std::memcpy(pixels + std::size_t(r) * stride, d.row + skip, std::size_t(w) * 3);
+    }
+    jpeg_abort_decompress(&c); // the rows below are not wanted
+    return true;
+}
+
+} // namespace
+
+GdkPixbuf* jpeg_region_decode(const std::string& path, int x, int y, int w, int h) {
+    Decode d;
+    d.file = std::fopen(path.c_str(), "rbe");
+    if (!d.file)
+        return nullptr;
+    d.cinfo.err = jpeg_std_error(&d.err.base);
+    d.err.base.error_exit = on_error;
+    d.err.base.output_message = on_message;
+    if (setjmp(d.err.escape)) {
+        if (d.pixbuf)
+            g_object_unref(d.pixbuf);
+        return nullptr;
+    }
+    jpeg_create_decompress(&d.cinfo);
+    d.created = true;
+    if (!decode_into(d, x, y, w, h)) {
+        if (d.pixbuf)
+            g_object_unref(d.pixbuf);
+        return nullptr;
+    }
+    return d.pixbuf;
+}

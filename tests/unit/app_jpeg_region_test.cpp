@@ -1,0 +1,108 @@
+// Decoding only the visible part of a photograph gives the pixels a whole
+// decode gives there, and leaves what it cannot do to the whole decode.
+#include "app/jpeg_region.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+struct TempDir {
+    std::string path;
+    TempDir() {
+        char tmpl[] = "/tmp/ombrix-jpeg-XXXXXX";
+        path = mkdtemp(tmpl);
+    }
+    ~TempDir() { std::system(("rm -rf '" + path + "'").c_str()); }
+};
+
+// A photograph-like gradient with detail, saved as JPEG with the given options.
+std::string save_jpeg(const TempDir& dir, const char* name, int w, int h) {
+    GdkPixbuf* p = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, w, h);
+    guchar* px = gdk_pixbuf_get_pixels(p);
+    int stride = gdk_pixbuf_get_rowstride(p);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            guchar* q = px + y * stride + x * 3;
+            q[0] = x * 255 / w;
+            q[1] = y * 255 / h;
+            q[2] = ((x / 7) ^ (y / 5)) & 1 ? 220 : 30;
+        }
+    std::string path = dir.path + "/" + name;
+    EXPECT_TRUE(gdk_pixbuf_save(p, path.c_str(), "jpeg", nullptr, "quality", "90", nullptr));
+    g_object_unref(p);
+    return path;
+}
+
+int max_difference(GdkPixbuf* a, GdkPixbuf* b) {
+    int w = gdk_pixbuf_get_width(a), h = gdk_pixbuf_get_height(a), worst = 0;
+    for (int y = 0; y < h; ++y) {
+        const guchar* ra = gdk_pixbuf_get_pixels(a) + y * gdk_pixbuf_get_rowstride(a);
+        const guchar* rb = gdk_pixbuf_get_pixels(b) + y * gdk_pixbuf_get_rowstride(b);
+        for (int i = 0; i < w * 3; ++i)
+            worst = std::max(worst, std::abs(ra[i] - rb[i]));
+    }
+    return worst;
+}
+
+} // namespace
+
+TEST(JpegRegion, GivesTheWholeDecodesPixelsForEveryRegion) {
+    TempDir dir;
+    std::string path = save_jpeg(dir, "photo.jpg", 2001, 1203);
+    GdkPixbuf* whole = gdk_pixbuf_new_from_file(path.c_str(), nullptr);
+    ASSERT_NE(whole, nullptr);
+    struct Case {
+        int x, y, w, h;
+    } cases[] = {
+        {488, 217, 1024, 768}, // the centre, off the block grid
+        {0, 0, 1024, 768},     // top left
+        {977, 435, 1024, 768}, // bottom right edge
+        {3, 1, 1, 1},          // one pixel
+    };
+    for (const Case& c : cases) {
+        GdkPixbuf* region = jpeg_region_decode(path, c.x, c.y, c.w, c.h);
+        ASSERT_NE(region, nullptr) << c.x << "," << c.y;
+        EXPECT_EQ(gdk_pixbuf_get_width(region), c.w);
+        EXPECT_EQ(gdk_pixbuf_get_height(region), c.h);
+        GdkPixbuf* expected = gdk_pixbuf_new_subpixbuf(whole, c.x, c.y, c.w, c.h);
+        EXPECT_EQ(max_difference(region, expected), 0) << c.x << "," << c.y;
+        g_object_unref(expected);
+        g_object_unref(region);
+    }
+    g_object_unref(whole);
+}
+
+TEST(JpegRegion, LeavesOtherFilesToTheWholeDecode) {
+    TempDir dir;
+    std::string baseline = save_jpeg(dir, "baseline.jpg", 300, 200);
+    std::string not_jpeg = dir.path + "/slide.png";
+    std::ofstream(not_jpeg) << "\x89PNG\r\n\x1a\n";
+    std::string truncated = dir.path + "/cut.jpg";
+    {
+        std::ifstream in(baseline, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), {});
+        std::ofstream(truncated, std::ios::binary) << bytes.substr(0, 200);
+    }
+    EXPECT_EQ(jpeg_region_decode(not_jpeg, 0, 0, 10, 10), nullptr);
+    EXPECT_EQ(jpeg_region_decode(dir.path + "/missing.jpg", 0, 0, 10, 10), nullptr);
+    EXPECT_EQ(jpeg_region_decode(baseline, 250, 0, 100, 10), nullptr) << "region outside the image";
+    // A progressive file is left to the whole decode.
+    std::string progressive = dir.path + "/progressive.jpg";
+    ASSERT_EQ(std::system(("/usr/bin/convert '" + baseline + "' -interlace Plane '" + progressive + "'").c_str()), 0);
+    auto decodes = [](const std::string& path) {
+        GdkPixbuf* p = jpeg_region_decode(path, 0, 0, 100, 100);
+        if (p)
+            g_object_unref(p);
+        return p != nullptr;
+    };
+    EXPECT_TRUE(decodes(baseline));
+    EXPECT_FALSE(decodes(progressive));
+    // A damaged file ends cleanly, whatever it yields.
+    if (GdkPixbuf* p = jpeg_region_decode(truncated, 0, 0, 100, 100))
+        g_object_unref(p);
+}
