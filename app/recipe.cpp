@@ -111,6 +111,12 @@ void pictures_beneath(GtkWidget* widget) {
     }
 }
 
+// The toolkit's own handler, which would allow the accelerator, runs last.
+gboolean never_activate(GtkWidget* button, guint, gpointer) {
+    g_signal_stop_emission_by_name(button, "can-activate-accel");
+    return FALSE;
+}
+
 void run_action(GtkWidget*, gpointer action) { reinterpret_cast<void (*)()>(action)(); }
 
 } // namespace
@@ -162,6 +168,10 @@ void screen_build_finish(GtkWidget* window) {
     auto* accel = static_cast<GtkAccelGroup*>(g_object_get_data(G_OBJECT(window), "accel_group"));
     if (accel)
         gtk_window_add_accel_group(GTK_WINDOW(window), accel);
+}
+
+void accelerator_inert(GtkWidget* button) {
+    g_signal_connect(button, "can-activate-accel", G_CALLBACK(never_activate), nullptr);
 }
 
 void clicked_connect(GtkWidget* window, const char* name, void (*action)()) {

@@ -52,6 +52,10 @@ GtkWidget* screen_build(const ScreenLayout& layout);
 // Attaches the accelerator group, if the layout asked for one.
 void screen_build_finish(GtkWidget* window);
 
+// The button keeps its accelerator (shown with it) but the accelerator never
+// presses it: for keys that the screen's key handler already acts on.
+void accelerator_inert(GtkWidget* button);
+
 // Connects "clicked" of the named button to a plain action.
 void clicked_connect(GtkWidget* window, const char* name, void (*action)());
 

@@ -28,9 +28,6 @@ void admin_gate();
 // of button_del is made inert (accelerator_inert) so a press deletes once.
 void remo_delete_if_enabled();
 
-// Keeps a button's accelerator installed (and shown) but never lets it fire:
-// for keys that screen_key_press already turns into a press of the button.
-void accelerator_inert(GtkWidget* button);
 
 // ---- The remote-list tool -------------------------------------------------
 

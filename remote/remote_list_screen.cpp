@@ -46,21 +46,11 @@ void list_unselect(GtkList*, GtkWidget*, gpointer) {
     set_sensitive("button_del", false);
 }
 
-// The toolkit's own handler, which would allow it, runs last: stop before it.
-gboolean never_activate(GtkWidget* button, guint, gpointer) {
-    g_signal_stop_emission_by_name(button, "can-activate-accel");
-    return FALSE;
-}
-
 void remo_list_setup(GtkWidget* sw) {
     gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(sw), GTK_POLICY_NEVER, GTK_POLICY_AUTOMATIC);
 }
 
 } // namespace
-
-void accelerator_inert(GtkWidget* button) {
-    g_signal_connect(button, "can-activate-accel", G_CALLBACK(never_activate), nullptr);
-}
 
 GtkWidget* remo_screen_build() {
     static const WidgetRow rows[] = {

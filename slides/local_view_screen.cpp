@@ -199,15 +199,6 @@ void delete_selected() {
     screen_show(window_view_local);
 }
 
-// BackSpace reaches Delete twice: click_delete_if_enabled, called from
-// screen_key_press before the window's own key processing, and then the
-// button's BackSpace accelerator. The hook is the one that acts; the
-// accelerator is refused here so that one press starts one Delete.
-gboolean delete_accel_refused(GtkWidget* button, guint, gpointer) {
-    g_signal_stop_emission_by_name(button, "can-activate-accel");
-    return FALSE;
-}
-
 void autoplay_toggled(GtkToggleButton* button, gpointer) {
     bool on = gtk_toggle_button_get_active(button);
     autoplay_on = on;
@@ -318,7 +309,11 @@ GtkWidget* view_local_screen_build() {
     on("list_local", "selection_changed", G_CALLBACK(list_no_effect));
     on("list_local", "set_focus_child", G_CALLBACK(list_no_effect));
     on("entry_timedelay", "changed", G_CALLBACK(delay_changed));
-    on("button_delete", "can-activate-accel", G_CALLBACK(delete_accel_refused));
+    // BackSpace reaches Delete twice: click_delete_if_enabled, called from
+    // screen_key_press before the window's own key processing, and then the
+    // button's BackSpace accelerator. The hook is the one that acts.
+    if (GtkWidget* del = widget_by_name(w, "button_delete"))
+        accelerator_inert(del);
     screen_build_finish(w);
 
     for (const char* name : {"combo_timedelay", "checkbutton_shuffle", "checkbutton_repeat"})
