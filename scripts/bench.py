@@ -4,7 +4,7 @@ alternating runs on one private X server, with stand-in tools that answer at
 once; then the screens' own cost against the external work they must do
 (tests/bench/bench_screens.cpp). Prints the medians and the ratios.
 Photographs for the slide steps come from Debian's mate-backgrounds.
-Usage: python3 scripts/bench.py [RUNS]"""
+Usage: python3 scripts/bench.py [--startup] [RUNS]   (--startup: start-up only)"""
 
 import os
 import statistics
@@ -83,13 +83,17 @@ def screens():
             out = subprocess.run([binary, f"--gtest_filter=Bench.{name}"],
                                  env=dict(os.environ, DISPLAY=x.display),
                                  capture_output=True, text=True)
-            for line in out.stderr.splitlines():
-                if "ratio" in line or "memory" in line or "SKIP" in line:
-                    print(line)
+            for line in (out.stderr + out.stdout).splitlines():
+                if "ratio" in line or "memory" in line or "mate-backgrounds" in line:
+                    print(line.strip())
     finally:
         x.stop()
 
 
 if __name__ == "__main__":
-    startup(int(sys.argv[1]) if len(sys.argv) > 1 else 15)
-    screens()
+    args = sys.argv[1:]
+    only_startup = "--startup" in args
+    args = [a for a in args if a != "--startup"]
+    startup(int(args[0]) if args else 15)
+    if not only_startup:
+        screens()
