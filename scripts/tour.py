@@ -95,6 +95,8 @@ def main():
     finally:
         k.stop()
         x.stop()
+        if k.errors().strip():
+            print("the kiosk wrote on standard error:\n" + k.errors())
     print("screenshots in", os.path.abspath(out))
     for p in shots:
         print(" ", os.path.basename(p))
