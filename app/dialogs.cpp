@@ -53,7 +53,7 @@ GtkWidget* error_dialog_build() {
          placeholder_text, 0, label_wrap_top},
     };
     GtkWidget* w = screen_build({.name = "window_error_message",
-                                 .title = "error message window",
+                                 .title = N_("error message window"),
                                  .top_name = "fixed_error_message",
                                  .rows = rows});
     g_signal_connect(w, "key_press_event", G_CALLBACK(screen_key_press), nullptr);
@@ -79,7 +79,7 @@ GtkWidget* check_dialog_build() {
          placeholder_text, 0, label_wrap_top},
     };
     GtkWidget* w = screen_build({.name = "window_check_message",
-                                 .title = "check message window",
+                                 .title = N_("check message window"),
                                  .accelerators = true,
                                  .top_name = "fixed_check_message",
                                  .rows = rows});
@@ -105,7 +105,7 @@ GtkWidget* info_dialog_build() {
         {"pixmap_dialog", WidgetKind::Picture, nullptr, 192, 224, 419, 249},
     };
     GtkWidget* w = screen_build({.name = "window_info_message",
-                                 .title = "window_info_message",
+                                 .title = N_("window_info_message"),
                                  .top_name = "fixed1",
                                  .rows = rows});
     clicked_connect(w, "button_back", screen_back);

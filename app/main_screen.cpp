@@ -38,7 +38,7 @@ GtkWidget* main_screen_build() {
         {"label_wlan", WidgetKind::Label, "fixed_bg_info", 16, 72, 544, 24, nullptr, 0, label_left},
         {"pixmap_bg", WidgetKind::Picture, nullptr, 0, 0, 0, 0},
     };
-    GtkWidget* w = screen_build({.name = "window_main", .title = "Main", .top_name = "fixed_main", .rows = rows});
+    GtkWidget* w = screen_build({.name = "window_main", .title = N_("Main"), .top_name = "fixed_main", .rows = rows});
     g_signal_connect(w, "key_press_event", G_CALLBACK(screen_key_press), nullptr);
     clicked_connect(w, "button_remo", show_remo_clicked);
     clicked_connect(w, "button_view", show_view_clicked);

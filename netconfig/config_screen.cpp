@@ -127,13 +127,13 @@ GtkWidget* config_screen_build(bool second_interface) {
     GtkWidget* w;
     if (second_interface) {
         w = screen_build({.name = "window_config_200",
-                          .title = "config",
+                          .title = N_("config"),
                           .modal = true,
                           .top_name = "fixed_config",
                           .rows = rows_200});
     } else {
         w = screen_build({.name = "window_config_100",
-                          .title = "config_100",
+                          .title = N_("config_100"),
                           .top_name = "fixed_config",
                           .rows = rows_100});
     }

@@ -42,7 +42,7 @@ GtkWidget* password_screen_build() {
         {"pixmap_dialog", WidgetKind::Picture, nullptr, 189, 224, 419, 249},
     };
     GtkWidget* w = screen_build({.name = "window_password",
-                                 .title = "password",
+                                 .title = N_("password"),
                                  .top_name = "fixed_password",
                                  .rows = rows});
     g_signal_connect(w, "key_press_event", G_CALLBACK(screen_key_press), nullptr);

@@ -9,6 +9,7 @@
 
 #include "app/navigation.h"
 #include "app/recipe.h"
+#include "device/i18n.h"
 
 #include <gdk/gdkkeysyms.h>
 
@@ -95,7 +96,7 @@ GtkWidget* remo_add_screen_build() {
          multiple_selection},
     };
     GtkWidget* w = screen_build({.name = "window_remo_add",
-                                 .title = "remo add",
+                                 .title = N_("remo add"),
                                  .accelerators = true,
                                  .top_name = "fixed_remo_add",
                                  .rows = rows});

@@ -4,6 +4,7 @@
 
 #include "app/navigation.h"
 #include "app/recipe.h"
+#include "device/i18n.h"
 #include "device/trace.h"
 
 #include <gdk/gdkkeysyms.h>
@@ -70,7 +71,7 @@ GtkWidget* remo_screen_build() {
         {"list_remo", WidgetKind::List, "viewport_remo"},
     };
     GtkWidget* w = screen_build({.name = "window_remo",
-                                 .title = "remo",
+                                 .title = N_("remo"),
                                  .accelerators = true,
                                  .top_name = "fixed_remo",
                                  .top_width = 680,

@@ -41,7 +41,7 @@ GtkWidget* search_screen_build() {
         {"pixmap_dialog", WidgetKind::Picture, nullptr, 190, 224, 419, 249},
     };
     GtkWidget* w = screen_build({.name = "window_search",
-                                 .title = "search window",
+                                 .title = N_("search window"),
                                  .top_name = "fixed_search",
                                  .rows = rows});
     g_signal_connect(w, "key_press_event", G_CALLBACK(screen_key_press), nullptr);

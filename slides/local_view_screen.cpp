@@ -246,7 +246,8 @@ void tree_look(GtkWidget* w) {
 
 void delay_choices(GtkWidget* w) {
     GList* items = nullptr;
-    for (const char* choice : {"3 sec", "5 sec", "10 sec", "20 sec", "30 sec", "60 sec", "120 sec"})
+    for (const char* choice : {N_("3 sec"), N_("5 sec"), N_("10 sec"), N_("20 sec"), N_("30 sec"),
+                               N_("60 sec"), N_("120 sec")})
         items = g_list_append(items, const_cast<char*>(_(choice)));
     gtk_combo_set_popdown_strings(GTK_COMBO(w), items);
     g_list_free(items);

@@ -4,6 +4,7 @@
 #include "app/dialogs.h"
 #include "app/navigation.h"
 #include "app/recipe.h"
+#include "device/i18n.h"
 #include "device/box.h"
 #include "device/trace.h"
 #include "slides/local_view.h"
@@ -127,7 +128,7 @@ GtkWidget* graphic_screen_build() {
         {"pixmap_graphic", WidgetKind::Picture, "eventbox_graphic"},
     };
     GtkWidget* w = screen_build({.name = "window_graphic",
-                                 .title = "window1",
+                                 .title = N_("window1"),
                                  .width = GRAPHIC_WIDTH,
                                  .height = GRAPHIC_HEIGHT,
                                  .top_name = "eventbox_graphic",
