@@ -4,6 +4,8 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <string>
+#include <string_view>
 
 // printf to standard output.
 void trace(const char* format, ...) __attribute__((format(printf, 1, 2)));
@@ -11,8 +13,6 @@ void trace(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void trace_line(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // A text cut to at most `size - 1` bytes without splitting a UTF-8 character.
-#include <string>
-#include <string_view>
 std::string utf8_cut(std::string_view text, std::size_t size);
 // A printf format filled into a text of at most size - 1 bytes, cut as above.
 std::string format_cut(std::size_t size, const char* format, ...) __attribute__((format(printf, 2, 3)));

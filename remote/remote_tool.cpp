@@ -12,6 +12,7 @@
 #include "device/text.h"
 #include "device/trace.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <memory>

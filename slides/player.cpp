@@ -5,7 +5,6 @@
 #include "app/navigation.h"
 #include "app/recipe.h"
 #include "device/i18n.h"
-#include "device/box.h"
 #include "device/trace.h"
 #include "slides/local_view.h"
 #include "slides/project_store.h"
@@ -13,7 +12,6 @@
 
 #include <gdk/gdkkeysyms.h>
 
-#include <cmath>
 #include <string>
 
 guint advance_timer = 0;
