@@ -1,22 +1,21 @@
 #include "app/startup.h"
 
-#include "app/dialogs.h"
 #include "app/main_screen.h"
-#include "app/navigation.h"
-#include "app/recipe.h"
 #include "device/box.h"
+#include "device/box_facts.h"
 #include "device/command.h"
 #include "device/i18n.h"
+#include "device/trace.h"
 #include "netconfig/netconfig.h"
 #include "remote/remote.h"
 #include "slides/slides.h"
+#include "ui/dialogs.h"
+#include "ui/navigation.h"
 
-#include <cstdio>
+#include <gtk/gtk.h>
+
 #include <string>
 #include <unistd.h>
-
-bool second_interface_present = false;
-bool use_default_password = false;
 
 namespace {
 
@@ -30,76 +29,51 @@ constexpr const char* style_files[] = {
 };
 
 #define GIF "/var/.ap/bin/gif/"
+constexpr const char* BG = GIF "window_bg.gif";
+constexpr const char* TITLE = GIF "title_main.gif";
 
-// Start-up dresses the screens in this order; the configuration screen was
-// dressed right after it was built.
-struct Dress {
-    GtkWidget** screen;
-    const char* background;
-    const char* dialog;
-    const char* title;
-};
-const Dress dressing[] = {
-    {&window_main, GIF "window_bg.gif", nullptr, GIF "title_main.gif"},
-    {&window_remo, GIF "window_bg.gif", nullptr, GIF "title_remo.gif"},
-    {&window_remo_add, GIF "window_bg.gif", nullptr, GIF "title_remo.gif"},
-    {&window_password, GIF "window_bg.gif", GIF "dialog_enter.gif", GIF "title_main.gif"},
-    {&window_view_local, GIF "window_bg.gif", nullptr, GIF "title_view.gif"},
-    {&window_error_message, GIF "window_bg.gif", GIF "dialog_error.gif", GIF "title_main.gif"},
-    {&window_info_message, GIF "window_bg.gif", GIF "dialog_info.gif", GIF "title_main.gif"},
-    {&window_check_message, GIF "window_bg.gif", GIF "dialog_check.gif", GIF "title_main.gif"},
-    {&window_search, GIF "window_bg.gif", GIF "dialog_enter.gif", GIF "title_main.gif"},
-};
-
+// Every screen of the kiosk, in the order start-up builds them. The skin
+// dresses them in the same order afterwards, except the configuration
+// screen, dressed as soon as it is built; the player has no skin.
 void build_screens() {
-    window_main = main_screen_build();
-    window_remo = remo_screen_build();
-    window_remo_add = remo_add_screen_build();
-    window_password = password_screen_build();
-    window_view_local = view_local_screen_build(); // delay, shuffle and repeat start insensitive
-    config_screen = config_screen_build(second_interface_present);
-    skin_set_background(config_screen, second_interface_present ? GIF "window_config_200.gif"
-                                                                : GIF "window_config.gif");
-    skin_set_title(config_screen, GIF "title_config.gif");
-    window_graphic = graphic_screen_build();
-    window_error_message = error_dialog_build();
-    window_info_message = info_dialog_build();
-    for (const char* name : {"button_back", "button_home"})
-        widget_set_sensitive(window_info_message, name, false);
-    window_check_message = check_dialog_build();
-    for (const char* name : {"button_back", "button_home"})
-        widget_set_sensitive(window_check_message, name, false);
-    window_search = search_screen_build();
-
-    screen_hooks = {
-        .main = status_refresh,
-        .remo = remote_list_refresh,
-        .remo_add = remo_add_refresh,
-        .config = config_screen_prepare,
-        .view_local = prepare_local_view,
-        .password = password_prepare,
-        .error = error_dialog_prepare,
-        .info = info_dialog_prepare,
-        .check = check_dialog_prepare,
-        .search = search_prepare,
+    const ScreenEntry screens[] = {
+        {.handle = &window_main, .build = main_screen_build, .prepare = status_refresh,
+         .background = BG, .title = TITLE, .back = &window_main},
+        {.handle = &window_remo, .build = remo_screen_build, .prepare = remote_list_refresh,
+         .background = BG, .title = GIF "title_remo.gif", .back = &window_main,
+         .backspace = remo_delete_if_enabled},
+        {.handle = &window_remo_add, .build = remo_add_screen_build, .prepare = remo_add_refresh,
+         .background = BG, .title = GIF "title_remo.gif", .back = &window_remo},
+        {.handle = &window_password, .build = password_screen_build, .prepare = password_prepare,
+         .background = BG, .dialog = GIF "dialog_enter.gif", .title = TITLE},
+        {.handle = &window_view_local, .build = view_local_screen_build,
+         .prepare = prepare_local_view, .background = BG, .title = GIF "title_view.gif",
+         .back = &window_main, .backspace = click_delete_if_enabled},
+        {.handle = &config_screen, .build = config_screen_build, .prepare = config_screen_prepare,
+         .background = second_interface_present ? GIF "window_config_200.gif"
+                                                : GIF "window_config.gif",
+         .title = GIF "title_config.gif", .dress_at_build = true, .back = &window_main},
+        {.handle = &window_graphic, .build = graphic_screen_build},
+        {.handle = &window_error_message, .build = error_dialog_build,
+         .prepare = error_dialog_prepare, .background = BG, .dialog = GIF "dialog_error.gif",
+         .title = TITLE},
+        {.handle = &window_info_message, .build = info_dialog_build,
+         .prepare = info_dialog_prepare, .background = BG, .dialog = GIF "dialog_info.gif",
+         .title = TITLE},
+        {.handle = &window_check_message, .build = check_dialog_build,
+         .prepare = check_dialog_prepare, .background = BG, .dialog = GIF "dialog_check.gif",
+         .title = TITLE},
+        {.handle = &window_search, .build = search_screen_build, .prepare = search_prepare,
+         .background = BG, .dialog = GIF "dialog_enter.gif", .title = TITLE,
+         .back = &window_remo},
     };
-    backspace_view_local = click_delete_if_enabled;
-    backspace_remo = remo_delete_if_enabled;
-}
-
-void dress_screens() {
-    for (const Dress& d : dressing) {
-        skin_set_background(*d.screen, d.background);
-        if (d.dialog)
-            skin_set_picture(widget_by_name(*d.screen, "pixmap_dialog"), d.dialog);
-        skin_set_title(*d.screen, d.title);
-    }
+    screens_build(screens);
 }
 
 void prepare_working_dir() {
     command_status("mkdir -p " + box::cmd_path(working_dir));
     if (chdir(box::fs(working_dir).c_str()) != 0)
-        std::printf("Can't open dir\n");
+        trace("Can't open dir\n");
     command_status("touch " + box::cmd_path("/tmp/.ombrix/remo_list"));
 }
 
@@ -116,22 +90,15 @@ void startup(int* argc, char*** argv) {
     gtk_set_locale();
     gtk_init(argc, argv);
 
-    second_interface_present = command_status("cat " + box::cmd_path("/proc/net/dev") + " | grep eth1") == 0;
-    use_default_password =
-        command_status("test -f " + box::cmd_path("/etc/sysconfig/USE_DEFAULT_PASSWORD")) == 0;
+    box_facts_detect();
     command_status(box::cmd_path("/var/.ap/bin/remolist") + " 2>&1 > /dev/null");
 
     for (const char* name : style_files)
         gtk_rc_parse(box::fs(std::string("/var/.ap/bin/gtkrc/") + name).c_str());
 
-    {
-        SkinSession skin;
-        build_screens();
-        dress_screens();
-    }
+    build_screens();
 
-    gtk_widget_show(window_main);
-    current_screen = window_main;
+    screen_first_show(window_main);
     status_refresh();
     prepare_working_dir();
     g_timeout_add(10000, status_timer_tick, nullptr);

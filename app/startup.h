@@ -1,11 +1,6 @@
-// Start-up: the facts that hold for the whole run, and the sequence that
-// builds and shows the kiosk.
+// Start-up: the composition root that builds, wires and shows the kiosk.
 #pragma once
 
-#include <string>
-
-extern bool second_interface_present;
-extern bool use_default_password;
 constexpr const char* working_dir = "/tmp/.ombrix";
 
 // Every step of start-up up to the main loop (argc/argv go to the toolkit).

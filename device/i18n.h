@@ -7,5 +7,9 @@
 #define OMBRIX_DOMAIN "ombrix"
 #define OMBRIX_LOCALEDIR "/usr/local/share/locale"
 
-inline const char* _(const char* text) { return dcgettext(OMBRIX_DOMAIN, text, LC_MESSAGES); }
+// The customary gettext shorthand.
+// NOLINTNEXTLINE(bugprone-reserved-identifier)
+inline const char* _(const char* text) {
+    return dcgettext(OMBRIX_DOMAIN, text, LC_MESSAGES);
+}
 #define N_(text) text

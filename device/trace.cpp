@@ -1,5 +1,7 @@
 #include "device/trace.h"
 
+#include <cerrno>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -34,6 +36,11 @@ void trace_line(const char* format, ...) {
     if (text.empty() || text.back() != '\n')
         text += '\n';
     std::fwrite(text.data(), 1, text.size(), stdout);
+}
+
+void trace_error(const char* what) {
+    const char* reason = std::strerror(errno);
+    std::fprintf(stderr, "%s: %s\n", what, reason);
 }
 
 std::string utf8_cut(std::string_view text, std::size_t size) {

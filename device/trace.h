@@ -9,6 +9,9 @@
 
 // printf to standard output.
 void trace(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// What went wrong in the last call that set errno, on standard error, as
+// perror prints it: "what: reason".
+void trace_error(const char* what);
 // Like trace, and a newline is added when the text does not end in one.
 void trace_line(const char* format, ...) __attribute__((format(printf, 1, 2)));
 

@@ -1,22 +1,17 @@
-#include "netconfig/netconfig.h"
+#include "netconfig/config_save.h"
 
-#include "app/dialogs.h"
-#include "app/navigation.h"
-#include "app/recipe.h"
-#include "app/startup.h"
+#include "device/box_facts.h"
 #include "device/device_info.h"
 #include "device/i18n.h"
 #include "device/network.h"
 #include "device/wireless.h"
+#include "ui/dialogs.h"
+#include "ui/navigation.h"
+#include "ui/recipe.h"
 
 #include <string>
 
 namespace {
-
-std::string entry_text(const char* name) {
-    GtkWidget* e = widget_by_name(config_screen, name);
-    return e ? gtk_entry_get_text(GTK_ENTRY(e)) : "";
-}
 
 bool toggle_active(const char* name) {
     GtkWidget* t = widget_by_name(config_screen, name);
@@ -48,7 +43,7 @@ void config_save() {
                       {"entry_gateway", &fresh.gateway},
                       {"entry_dns", &fresh.name_server}};
         for (const auto& f : fields) {
-            std::string text = entry_text(f.entry);
+            std::string text = entry_text(config_screen, f.entry);
             if (ip_text_check(text) != 0) {
                 show_error_message(_("Enter IP format error."));
                 return;
@@ -61,8 +56,8 @@ void config_save() {
     const char* wep = "off";
     const char* dhcp_server = "off";
     if (second_interface_present) {
-        essid = entry_text("entry_essid");
-        channel = entry_text("entry_channel");
+        essid = entry_text(config_screen, "entry_essid");
+        channel = entry_text(config_screen, "entry_channel");
         wep = toggle_active("radiobutton_wep_on") ? "on" : "off";
         dhcp_server = toggle_active("radiobutton_dhcp_on") ? "on" : "off";
     }

@@ -1,12 +1,13 @@
 #include "netconfig/netconfig.h"
+#include "netconfig/config_save.h"
 
-#include "app/navigation.h"
-#include "app/recipe.h"
-#include "app/startup.h"
+#include "device/box_facts.h"
 #include "device/device_info.h"
 #include "device/i18n.h"
 #include "device/network.h"
 #include "device/wireless.h"
+#include "ui/navigation.h"
+#include "ui/recipe.h"
 
 #include <strings.h>
 
@@ -45,10 +46,10 @@ void channel_items(GtkWidget* combo) {
 }
 
 constexpr WidgetRow rows_200[] = {
-    {"button_back", WidgetKind::Button, nullptr, 136, 130, 37, 37},
-    {"pixmap_bg", WidgetKind::Picture, nullptr, 0, 0, 0, 0},
-    {"button_home", WidgetKind::Button, nullptr, 192, 100, 72, 72},
-    {"button_config_ok", WidgetKind::Button, nullptr, 520, 448, 183, 76},
+    back_button_row(screen_back),
+    background_row(),
+    home_button_row(screen_home),
+    button_row("button_config_ok", 520, 448, 183, 76, config_save),
     {"checkbutton_use_dhcp", WidgetKind::CheckButton, nullptr, 139, 210, 204, 23, nullptr, 0,
      without_indicator},
     {"entry_ip", WidgetKind::Entry, nullptr, 212, 264, 176, 30, N_("169.254.1.1")},
@@ -68,16 +69,16 @@ constexpr WidgetRow rows_200[] = {
     {"fixed_bg_label", WidgetKind::Fixed, nullptr, 376, 568, 400, 16},
     {"label_version", WidgetKind::Label, "fixed_bg_label", 0, 0, 400, 16, N_("label1"), 0,
      label_right},
-    {"fixed6", WidgetKind::Fixed, nullptr, 400, 74, 320, 70},
-    {"pixmap_title", WidgetKind::Picture, "fixed6", 0, 0, 320, 70},
+    title_box_row("fixed6"),
+    title_picture_row("fixed6"),
     {"combo2", WidgetKind::Combo, nullptr, 524, 304, 176, 30, nullptr, 0, channel_items},
     {"entry_channel", WidgetKind::ComboEntry, "combo2", 0, 0, 0, 0, N_("1"), 0, not_editable},
 };
 
 constexpr WidgetRow rows_100[] = {
-    {"button_back", WidgetKind::Button, nullptr, 136, 130, 37, 37},
-    {"button_home", WidgetKind::Button, nullptr, 192, 100, 72, 72},
-    {"button_config_ok", WidgetKind::Button, nullptr, 104, 448, 183, 76},
+    back_button_row(screen_back),
+    home_button_row(screen_home),
+    button_row("button_config_ok", 104, 448, 183, 76, config_save),
     {"checkbutton_use_dhcp", WidgetKind::CheckButton, nullptr, 342, 209, 204, 23, nullptr, 0,
      without_indicator},
     {"entry_hostname", WidgetKind::Entry, nullptr, 112, 292, 176, 50, nullptr, 0, not_editable},
@@ -85,15 +86,20 @@ constexpr WidgetRow rows_100[] = {
     {"entry_mask", WidgetKind::Entry, nullptr, 476, 346, 174, 28},
     {"entry_gateway", WidgetKind::Entry, nullptr, 476, 387, 174, 28},
     {"entry_dns", WidgetKind::Entry, nullptr, 476, 424, 174, 28},
-    {"pixmap_bg", WidgetKind::Picture, nullptr, 0, 0, 0, 0},
+    background_row(),
     {"fixed_bg_label", WidgetKind::Fixed, nullptr, 480, 568, 300, 16},
     {"label_version", WidgetKind::Label, "fixed_bg_label", 0, 0, 300, 16, N_("label1"), 0,
      label_right},
-    {"fixed5", WidgetKind::Fixed, nullptr, 400, 74, 320, 70},
-    {"pixmap_title", WidgetKind::Picture, "fixed5", 0, 0, 320, 70},
+    title_box_row("fixed5"),
+    title_picture_row("fixed5"),
 };
 
 constexpr const char* static_entries[] = {"entry_ip", "entry_mask", "entry_gateway", "entry_dns"};
+
+void config_ok_update();
+void config_static_entries_enable(bool enable);
+void config_use_dhcp_toggled(GtkToggleButton* check, gpointer);
+void config_field_changed(GtkWidget*, gpointer);
 
 void changed_connect(GtkWidget* window, const char* name, const char* signal) {
     if (GtkWidget* w = widget_by_name(window, name))
@@ -103,11 +109,6 @@ void changed_connect(GtkWidget* window, const char* name, const char* signal) {
 void entry_set(const char* name, const std::string& text) {
     if (GtkWidget* e = widget_by_name(config_screen, name))
         gtk_entry_set_text(GTK_ENTRY(e), text.c_str());
-}
-
-std::string entry_text(const char* name) {
-    GtkWidget* e = widget_by_name(config_screen, name);
-    return e ? gtk_entry_get_text(GTK_ENTRY(e)) : "";
 }
 
 void toggle_set(const char* name, bool active) {
@@ -123,24 +124,23 @@ void on_off_set(const std::string& word, const char* on, const char* off) {
 
 } // namespace
 
-GtkWidget* config_screen_build(bool second_interface) {
+GtkWidget* config_screen_build() {
+    const bool second_interface = second_interface_present;
     GtkWidget* w;
     if (second_interface) {
         w = screen_build({.name = "window_config_200",
                           .title = N_("config"),
                           .modal = true,
+                          .navigation_keys = true,
                           .top_name = "fixed_config",
                           .rows = rows_200});
     } else {
         w = screen_build({.name = "window_config_100",
                           .title = N_("config_100"),
+                          .navigation_keys = true,
                           .top_name = "fixed_config",
                           .rows = rows_100});
     }
-    g_signal_connect(w, "key_press_event", G_CALLBACK(screen_key_press), nullptr);
-    clicked_connect(w, "button_back", screen_back);
-    clicked_connect(w, "button_home", screen_home);
-    clicked_connect(w, "button_config_ok", config_save);
     if (GtkWidget* check = widget_by_name(w, "checkbutton_use_dhcp"))
         g_signal_connect(check, "toggled", G_CALLBACK(config_use_dhcp_toggled), nullptr);
     for (const char* name : static_entries)
@@ -151,7 +151,6 @@ GtkWidget* config_screen_build(bool second_interface) {
         changed_connect(w, "radiobutton_dhcp_on", "toggled");
         changed_connect(w, "entry_channel", "changed");
     }
-    screen_build_finish(w);
     return w;
 }
 
@@ -185,16 +184,17 @@ void config_screen_prepare() {
     // opens with nothing to save until the user changes something.
     widget_set_sensitive(config_screen, "button_config_ok", false);
 
-    if (GtkWidget* label = widget_by_name(config_screen, "label_version"))
-        gtk_label_set_text(GTK_LABEL(label), version_text_get().c_str());
+    label_set(config_screen, "label_version", version_text_get());
 }
+
+namespace {
 
 void config_ok_update() {
     bool filled = true;
     for (const char* name : static_entries)
-        filled = filled && !entry_text(name).empty();
+        filled = filled && !entry_text(config_screen, name).empty();
     if (second_interface_present)
-        filled = filled && !entry_text("entry_essid").empty();
+        filled = filled && !entry_text(config_screen, "entry_essid").empty();
     widget_set_sensitive(config_screen, "button_config_ok", filled);
 }
 
@@ -216,3 +216,5 @@ void config_use_dhcp_toggled(GtkToggleButton* check, gpointer) {
 void config_field_changed(GtkWidget*, gpointer) {
     config_ok_update();
 }
+
+} // namespace

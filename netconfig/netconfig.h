@@ -6,16 +6,7 @@
 
 // window_config_200 when the box has its second interface, else
 // window_config_100.
-GtkWidget* config_screen_build(bool second_interface);
+GtkWidget* config_screen_build();
 // Prepare hook of config_screen: loads the box's settings into the screen,
 // except on a return from the confirmation or error dialog.
 void config_screen_prepare();
-
-// The save button is sensitive exactly when every required entry holds text.
-void config_ok_update();
-void config_static_entries_enable(bool enable);
-void config_use_dhcp_toggled(GtkToggleButton* check, gpointer);
-void config_field_changed(GtkWidget*, gpointer);
-
-// Clicked handler of button_config_ok: validate, confirm, write, reboot.
-void config_save();

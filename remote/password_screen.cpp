@@ -2,12 +2,14 @@
 // the password of a computer that asks for one. Which use is meant follows
 // from the screen it was opened from.
 #include "remote/remote.h"
+#include "remote/remote_screens.h"
+#include "remote/remote_tool.h"
 
-#include "app/dialogs.h"
-#include "app/navigation.h"
-#include "app/recipe.h"
 #include "device/device_info.h"
 #include "device/i18n.h"
+#include "ui/dialogs.h"
+#include "ui/navigation.h"
+#include "ui/recipe.h"
 
 namespace {
 
@@ -16,48 +18,41 @@ GtkWidget* password(const char* name) {
 }
 
 // What was typed; it goes to its check or to the tool, nowhere else.
-std::string typed_password() {
-    GtkWidget* entry = password("entry_password");
-    return entry ? gtk_entry_get_text(GTK_ENTRY(entry)) : "";
-}
+std::string typed_password() { return entry_text(window_password, "entry_password"); }
 
 void hidden_text(GtkWidget* entry) {
     gtk_entry_set_visibility(GTK_ENTRY(entry), FALSE);
 }
 
+void password_submit();
+
 } // namespace
 
 GtkWidget* password_screen_build() {
     static const WidgetRow rows[] = {
-        {"button_back", WidgetKind::Button, nullptr, 136, 130, 37, 37},
+        back_button_row(screen_back),
         {"entry_password", WidgetKind::Entry, nullptr, 270, 342, 274, 28, nullptr, 0, hidden_text},
-        {"button_password_ok", WidgetKind::Button, nullptr, 328, 388, 141, 58},
-        {"pixmap_bg", WidgetKind::Picture, nullptr, 0, 0, 0, 0},
-        {"fixed_title", WidgetKind::Fixed, nullptr, 400, 74, 320, 70},
-        {"pixmap_title", WidgetKind::Picture, "fixed_title", 0, 0, 320, 70},
-        {"button_home", WidgetKind::Button, nullptr, 192, 100, 72, 72},
+        button_row("button_password_ok", 328, 388, 141, 58, password_submit),
+        background_row(),
+        title_box_row(),
+        title_picture_row(),
+        home_button_row(screen_home),
         {"fixed_dlg_label", WidgetKind::Fixed, nullptr, 195, 296, 410, 19},
         {"label_passwd", WidgetKind::Label, "fixed_dlg_label", 0, 0, 410, 19,
          N_("Please enter password")},
-        {"pixmap_dialog", WidgetKind::Picture, nullptr, 189, 224, 419, 249},
+        picture_row("pixmap_dialog", nullptr, 189, 224, 419, 249),
     };
     GtkWidget* w = screen_build({.name = "window_password",
                                  .title = N_("password"),
+                                 .navigation_keys = true,
                                  .top_name = "fixed_password",
                                  .rows = rows});
-    g_signal_connect(w, "key_press_event", G_CALLBACK(screen_key_press), nullptr);
-    clicked_connect(w, "button_back", screen_back);
-    if (GtkWidget* entry = widget_by_name(w, "entry_password"))
-        g_signal_connect_swapped(entry, "activate", G_CALLBACK(password_submit), nullptr);
-    clicked_connect(w, "button_password_ok", password_submit);
-    clicked_connect(w, "button_home", screen_home);
-    screen_build_finish(w);
+    activate_connect(w, "entry_password", password_submit);
     return w;
 }
 
 void admin_gate() {
-    if (GtkWidget* label = password("label_passwd"))
-        gtk_label_set_text(GTK_LABEL(label), _("Please enter administrator password"));
+    label_set(window_password, "label_passwd", _("Please enter administrator password"));
     screen_show(window_password);
 }
 
@@ -70,12 +65,7 @@ void password_prepare() {
     widget_set_sensitive(window_password, "button_password_ok", true);
 }
 
-void password_submit() {
-    if (previous_screen == window_main)
-        admin_password_submit();
-    else
-        connect_password_submit();
-}
+namespace {
 
 void admin_password_submit() {
     if (admin_password_check(typed_password())) {
@@ -95,3 +85,12 @@ void connect_password_submit() {
     remote_tool_run("-p", {host, typed});
     remote_connect(host);
 }
+
+void password_submit() {
+    if (previous_screen == window_main)
+        admin_password_submit();
+    else
+        connect_password_submit();
+}
+
+} // namespace

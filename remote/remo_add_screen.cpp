@@ -6,10 +6,13 @@
 // with the item), set and cleared only by the list's select_child and
 // unselect_child, which also set the item's state. A click toggles an item.
 #include "remote/remote.h"
+#include "remote/remote_screens.h"
+#include "remote/remote_tool.h"
 
-#include "app/navigation.h"
-#include "app/recipe.h"
 #include "device/i18n.h"
+#include "ui/list_items.h"
+#include "ui/navigation.h"
+#include "ui/recipe.h"
 
 #include <gdk/gdkkeysyms.h>
 
@@ -77,18 +80,21 @@ void multiple_selection(GtkWidget* list) {
     gtk_list_set_selection_mode(GTK_LIST(list), GTK_SELECTION_MULTIPLE);
     // In add mode the keyboard moves the focus and leaves the selection.
     gtk_list_toggle_add_mode(GTK_LIST(list));
+    list_keyboard_setup(list, "scrolledwindow_remo_add", false);
 }
+
+void remo_add_selected();
 
 } // namespace
 
 GtkWidget* remo_add_screen_build() {
     static const WidgetRow rows[] = {
-        {"button_back", WidgetKind::Button, nullptr, 136, 130, 37, 37},
-        {"button_remo_add", WidgetKind::Button, nullptr, 90, 466, 96, 63, nullptr, GDK_F8},
-        {"pixmap_bg", WidgetKind::Picture, nullptr, 0, 0, 0, 0},
-        {"fixed_title", WidgetKind::Fixed, nullptr, 400, 74, 320, 70},
-        {"pixmap_title", WidgetKind::Picture, "fixed_title", 0, 0, 320, 70},
-        {"button_home", WidgetKind::Button, nullptr, 192, 100, 72, 72},
+        back_button_row(screen_back),
+        button_row("button_remo_add", 90, 466, 96, 63, remo_add_selected, GDK_F8),
+        background_row(),
+        title_box_row(),
+        title_picture_row(),
+        home_button_row(screen_home),
         {"scrolledwindow_remo_add", WidgetKind::ScrolledWindow, nullptr, 210, 185, 500, 345,
          nullptr, 0, remo_add_list_setup},
         {"viewport2", WidgetKind::Viewport, "scrolledwindow_remo_add"},
@@ -98,19 +104,15 @@ GtkWidget* remo_add_screen_build() {
     GtkWidget* w = screen_build({.name = "window_remo_add",
                                  .title = N_("remo add"),
                                  .accelerators = true,
+                                 .navigation_keys = true,
                                  .top_name = "fixed_remo_add",
                                  .rows = rows});
-    g_signal_connect(w, "key_press_event", G_CALLBACK(screen_key_press), nullptr);
-    clicked_connect(w, "button_back", screen_back);
-    clicked_connect(w, "button_remo_add", remo_add_selected);
-    clicked_connect(w, "button_home", screen_home);
     if (GtkWidget* list = widget_by_name(w, "list_remo_add")) {
         g_signal_connect(list, "selection_changed", G_CALLBACK(selection_changed), nullptr);
         g_signal_connect(list, "select_child", G_CALLBACK(item_selected), nullptr);
         g_signal_connect(list, "unselect_child", G_CALLBACK(item_unselected), nullptr);
         g_signal_connect(list, "button_press_event", G_CALLBACK(list_press), nullptr);
     }
-    screen_build_finish(w);
     return w;
 }
 
@@ -138,7 +140,7 @@ void remo_add_refresh() {
 
     list_items_destroy(list);
     for (int i = n - 1; i >= 0; --i)
-        remote_item_new(list, COMPUTER_ICON, names[i].c_str(), addresses[i].c_str());
+        remote_item_new(list, names[i].c_str(), addresses[i].c_str());
 
     if (n < 1) {
         gtk_window_set_focus(GTK_WINDOW(window_remo_add), add_screen("button_back"));
@@ -154,6 +156,8 @@ void remo_add_refresh() {
     widget_set_sensitive(window_remo_add, "button_remo_add", false);
 }
 
+namespace {
+
 void remo_add_selected() {
     for (GtkWidget* item : remo_add_selection()) {
         auto* host = static_cast<const char*>(g_object_get_data(G_OBJECT(item), "host_name"));
@@ -162,3 +166,5 @@ void remo_add_selected() {
     }
     screen_back();
 }
+
+} // namespace

@@ -1,11 +1,14 @@
 // window_remo: the computers the remote-list tool knows, with Connect,
 // Delete, Delete all, and the ways to add one.
 #include "remote/remote.h"
+#include "remote/remote_screens.h"
+#include "remote/remote_tool.h"
 
-#include "app/navigation.h"
-#include "app/recipe.h"
 #include "device/i18n.h"
 #include "device/trace.h"
+#include "ui/list_items.h"
+#include "ui/navigation.h"
+#include "ui/recipe.h"
 
 #include <gdk/gdkkeysyms.h>
 
@@ -33,8 +36,6 @@ void show_search_screen() {
     screen_show(window_search);
 }
 
-void no_effect() {}
-
 void list_select(GtkList*, GtkWidget* child, gpointer) {
     set_sensitive("button_connect", true);
     set_sensitive("button_del", true);
@@ -51,52 +52,46 @@ void remo_list_setup(GtkWidget* sw) {
     gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(sw), GTK_POLICY_NEVER, GTK_POLICY_AUTOMATIC);
 }
 
+void remo_list_keys(GtkWidget* list) { list_keyboard_setup(list, "scrolledwindow_remo", true); }
+
+void remo_connect_clicked();
+void remo_delete_clicked();
+void remo_delete_all_clicked();
+
 } // namespace
 
 GtkWidget* remo_screen_build() {
     static const WidgetRow rows[] = {
-        {"button_back", WidgetKind::Button, nullptr, 136, 130, 37, 37},
-        {"button_connect", WidgetKind::Button, nullptr, 90, 185, 96, 63, nullptr, GDK_F7},
-        {"button_add", WidgetKind::Button, nullptr, 90, 256, 96, 63, nullptr, GDK_F8},
-        {"button_del", WidgetKind::Button, nullptr, 90, 327, 96, 63, nullptr, GDK_BackSpace},
-        {"button_del_all", WidgetKind::Button, nullptr, 90, 398, 96, 63},
-        {"button_search", WidgetKind::Button, nullptr, 90, 468, 96, 63},
-        {"pixmap_bg", WidgetKind::Picture, nullptr, 0, 0, 0, 0},
-        {"button_home", WidgetKind::Button, nullptr, 192, 100, 72, 72},
-        {"fixed_title", WidgetKind::Fixed, nullptr, 400, 74, 320, 70},
-        {"pixmap_title", WidgetKind::Picture, "fixed_title", 0, 0, 320, 70},
+        back_button_row(screen_back),
+        button_row("button_connect", 90, 185, 96, 63, remo_connect_clicked, GDK_F7),
+        button_row("button_add", 90, 256, 96, 63, show_add_screen, GDK_F8),
+        button_row("button_del", 90, 327, 96, 63, remo_delete_clicked, GDK_BackSpace),
+        button_row("button_del_all", 90, 398, 96, 63, remo_delete_all_clicked),
+        button_row("button_search", 90, 468, 96, 63, show_search_screen),
+        background_row(),
+        home_button_row(screen_home),
+        title_box_row(),
+        title_picture_row(),
         {"scrolledwindow_remo", WidgetKind::ScrolledWindow, nullptr, 210, 185, 500, 345, nullptr, 0,
          remo_list_setup},
         {"viewport_remo", WidgetKind::Viewport, "scrolledwindow_remo"},
-        {"list_remo", WidgetKind::List, "viewport_remo"},
+        {"list_remo", WidgetKind::List, "viewport_remo", 0, 0, 0, 0, nullptr, 0, remo_list_keys},
     };
     GtkWidget* w = screen_build({.name = "window_remo",
                                  .title = N_("remo"),
                                  .accelerators = true,
+                                 .navigation_keys = true,
                                  .top_name = "fixed_remo",
                                  .top_width = 680,
                                  .top_height = 504,
                                  .rows = rows});
-    g_signal_connect(w, "key_press_event", G_CALLBACK(screen_key_press), nullptr);
-    clicked_connect(w, "button_back", screen_back);
-    clicked_connect(w, "button_connect", remo_connect_clicked);
-    clicked_connect(w, "button_add", show_add_screen);
-    clicked_connect(w, "button_del", remo_delete_clicked);
-    clicked_connect(w, "button_del_all", remo_delete_all_clicked);
-    clicked_connect(w, "button_search", show_search_screen);
-    clicked_connect(w, "button_home", screen_home);
-    if (GtkWidget* list = widget_by_name(w, "list_remo")) {
-        g_signal_connect(list, "selection_changed", G_CALLBACK(no_effect), nullptr);
-        g_signal_connect(list, "set_focus_child", G_CALLBACK(no_effect), nullptr);
-        g_signal_connect(list, "select_child", G_CALLBACK(list_select), nullptr);
-        g_signal_connect(list, "unselect_child", G_CALLBACK(list_unselect), nullptr);
-    }
+    if (GtkWidget* list = widget_by_name(w, "list_remo"))
+        list_selection_connect(list, list_select, list_unselect);
     // BackSpace reaches screen_key_press first, which presses Delete through
     // remo_delete_if_enabled; the accelerator stays (and is shown) but never
     // fires, or one press would delete twice.
     if (GtkWidget* del = widget_by_name(w, "button_del"))
         accelerator_inert(del);
-    screen_build_finish(w);
     return w;
 }
 
@@ -112,7 +107,7 @@ void remote_list_refresh() {
 
     list_items_destroy(list);
     for (int i = n - 1; i >= 0; --i) {
-        remote_item_new(list, COMPUTER_ICON, names[i].c_str(), addresses[i].c_str());
+        remote_item_new(list, names[i].c_str(), addresses[i].c_str());
         trace("%s\n", names[i].c_str());
     }
 
@@ -129,6 +124,8 @@ void remote_list_refresh() {
         gtk_window_set_focus(GTK_WINDOW(window_remo), remo("button_back"));
     }
 }
+
+namespace {
 
 void remo_connect_clicked() {
     GtkWidget* item = first_selected(remo("list_remo"));
@@ -165,6 +162,8 @@ void remo_delete_all_clicked() {
     remote_tool_run("-da");
     remote_list_refresh();
 }
+
+} // namespace
 
 void remo_delete_if_enabled() {
     GtkWidget* del = remo("button_del");

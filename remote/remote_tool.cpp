@@ -1,12 +1,7 @@
-// The program's whole interface to the remote-list tool: running it, its
-// statuses, its two list files and the connect flow.
-#include "remote/remote.h"
+#include "remote/remote_tool.h"
 
-#include "app/dialogs.h"
-#include "app/navigation.h"
-#include "app/recipe.h"
-#include "app/startup.h"
 #include "device/box.h"
+#include "device/box_facts.h"
 #include "device/command.h"
 #include "device/i18n.h"
 #include "device/text.h"
@@ -47,6 +42,8 @@ const char* remote_tool_message(int status) {
         N_("Mouse setup error."),
         N_("I/O setup error."),
         N_("Data error"),
+        // One message in two literals.
+        // NOLINTNEXTLINE(bugprone-suspicious-missing-comma)
         N_("The computer is connecting to another Ombrix Gateway, and can't process your request "
            "right now. Please try again later."),
         nullptr,
@@ -88,7 +85,7 @@ int list_file_read(const char* box_path, std::span<const std::size_t> limits,
                    std::span<std::string> names, std::span<std::string> addresses) {
     box::File file = box::open(box_path, "r");
     if (!file) {
-        std::perror("fopen");
+        trace_error("fopen");
         return -1;
     }
     std::size_t n = 0;
@@ -145,29 +142,13 @@ std::optional<std::string> default_remote_password() {
     return value;
 }
 
-void remote_connect(const std::string& requested) {
-    // The caller may pass pending_host itself, which step 3 overwrites.
-    const std::string host = requested;
+int remote_password_check(const std::string& host) {
     if (use_default_password) {
         // Without the setting no password is given: the tool then asks.
         if (std::optional<std::string> password = default_remote_password())
             remote_tool_run("-p", {host, *password});
     }
-    int status = remote_tool_run("-cp", {host});
-    pending_host_set(host);
-    if (status != 0) {
-        if (GtkWidget* label = widget_by_name(window_password, "label_passwd"))
-            gtk_label_set_text(GTK_LABEL(label), _("Please enter password"));
-        screen_show(window_password);
-        return;
-    }
-    status = remote_tool_run("-c", {host});
-    screen_show(window_remo);
-    if (status != 0) {
-        show_error_message(remote_tool_message(status));
-        if (use_default_password) {
-            remote_tool_run("-d", {host});
-            remote_list_refresh();
-        }
-    }
+    return remote_tool_run("-cp", {host});
 }
+
+int remote_session_start(const std::string& host) { return remote_tool_run("-c", {host}); }

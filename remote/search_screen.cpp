@@ -1,15 +1,17 @@
 // window_search: a computer found by its typed address, probed, added and
 // connected.
 #include "remote/remote.h"
+#include "remote/remote_screens.h"
+#include "remote/remote_tool.h"
 
-#include "app/dialogs.h"
-#include "app/navigation.h"
-#include "app/recipe.h"
-#include "app/startup.h"
+#include "device/box_facts.h"
 #include "device/device_info.h"
 #include "device/i18n.h"
 #include "device/network.h"
 #include "device/trace.h"
+#include "ui/dialogs.h"
+#include "ui/navigation.h"
+#include "ui/recipe.h"
 
 namespace {
 
@@ -19,43 +21,35 @@ GtkWidget* search(const char* name) {
     return widget_by_name(window_search, name);
 }
 
-void set_label(GtkWidget* screen, const char* name, const char* text) {
-    if (GtkWidget* label = widget_by_name(screen, name))
-        gtk_label_set_text(GTK_LABEL(label), text);
-}
+void search_start();
 
 } // namespace
 
 GtkWidget* search_screen_build() {
     static const WidgetRow rows[] = {
-        {"button_back", WidgetKind::Button, nullptr, 136, 130, 37, 37},
+        back_button_row(screen_back),
         {"entry_search", WidgetKind::Entry, nullptr, 244, 340, 312, 26},
-        {"button_search_ok", WidgetKind::Button, nullptr, 328, 388, 141, 58},
-        {"pixmap_bg", WidgetKind::Picture, nullptr, 0, 0, 0, 0},
-        {"fixed_title", WidgetKind::Fixed, nullptr, 400, 74, 320, 70},
-        {"pixmap_title", WidgetKind::Picture, "fixed_title", 0, 0, 320, 70},
-        {"button_home", WidgetKind::Button, nullptr, 192, 100, 72, 72},
+        button_row("button_search_ok", 328, 388, 141, 58, search_start),
+        background_row(),
+        title_box_row(),
+        title_picture_row(),
+        home_button_row(screen_home),
         {"fixed_dlg_label", WidgetKind::Fixed, nullptr, 195, 294, 410, 19},
         {"label_search", WidgetKind::Label, "fixed_dlg_label", 0, 0, 410, 19,
          N_("Please enter remo computer IP address")},
-        {"pixmap_dialog", WidgetKind::Picture, nullptr, 190, 224, 419, 249},
+        picture_row("pixmap_dialog", nullptr, 190, 224, 419, 249),
     };
     GtkWidget* w = screen_build({.name = "window_search",
                                  .title = N_("search window"),
+                                 .navigation_keys = true,
                                  .top_name = "fixed_search",
                                  .rows = rows});
-    g_signal_connect(w, "key_press_event", G_CALLBACK(screen_key_press), nullptr);
-    clicked_connect(w, "button_back", screen_back);
-    if (GtkWidget* entry = widget_by_name(w, "entry_search"))
-        g_signal_connect_swapped(entry, "activate", G_CALLBACK(search_start), nullptr);
-    clicked_connect(w, "button_search_ok", search_start);
-    clicked_connect(w, "button_home", screen_home);
-    screen_build_finish(w);
+    activate_connect(w, "entry_search", search_start);
     return w;
 }
 
 void search_prepare() {
-    set_label(window_search, "label_search", _("Please enter remote computer IP address"));
+    label_set(window_search, "label_search", _("Please enter remote computer IP address"));
     // Sensitive first: an insensitive entry cannot take the focus.
     widget_set_sensitive(window_search, "entry_search", true);
     widget_set_sensitive(window_search, "button_search_ok", true);
@@ -65,13 +59,14 @@ void search_prepare() {
     }
 }
 
+namespace {
+
 void search_start() {
-    GtkWidget* entry = search("entry_search");
-    const std::string text = entry ? gtk_entry_get_text(GTK_ENTRY(entry)) : "";
+    const std::string text = entry_text(window_search, "entry_search");
     widget_set_sensitive(window_search, "entry_search", false);
     widget_set_sensitive(window_search, "button_search_ok", false);
-    set_label(window_search, "label_search",
-              format_cut(SEARCH_TEXT_SIZE, _("Search %s..."), text.c_str()).c_str());
+    label_set(window_search, "label_search",
+              format_cut(SEARCH_TEXT_SIZE, _("Search %s..."), text.c_str()));
     flush_events();
 
     if (ip_text_check(text) != 0) {
@@ -92,6 +87,8 @@ void search_start() {
         remote_connect(pending_host);
         return;
     }
-    set_label(window_password, "label_passwd", _("Please enter password"));
+    label_set(window_password, "label_passwd", _("Please enter password"));
     screen_show(window_password);
 }
+
+} // namespace

@@ -1,17 +1,21 @@
 // The local view: the project tree, the slides of the selected project, the
 // show options, Play and Delete.
-#include "app/dialogs.h"
-#include "app/navigation.h"
-#include "app/recipe.h"
 #include "device/box.h"
 #include "device/command.h"
 #include "device/fs_util.h"
 #include "device/i18n.h"
 #include "device/trace.h"
-#include "remote/remote.h"
+#include "media/image.h"
+#include "media/xpm.h"
+#include "slides/local_tree.h"
 #include "slides/local_view.h"
 #include "slides/project_store.h"
 #include "slides/slides.h"
+#include "ui/dialogs.h"
+#include "ui/list_items.h"
+#include "ui/navigation.h"
+#include "ui/recipe.h"
+#include "ui/registry.h"
 
 #include <gdk/gdkkeysyms.h>
 
@@ -48,14 +52,59 @@ void cancel_select_timer() {
 }
 
 void slide_list_empty() {
-    GtkWidget* list = view_widget("list_local");
-    if (!list)
-        return;
-    GList* items = gtk_container_get_children(GTK_CONTAINER(list));
-    for (GList* i = items; i; i = i->next)
-        widget_destroy_tree(GTK_WIDGET(i->data), nullptr);
-    g_list_free(items);
-    gtk_list_clear_items(GTK_LIST(list), 0, -1);
+    if (GtkWidget* list = view_widget("list_local"))
+        list_items_destroy(list);
+}
+
+// The slides' entries start a show at their slide on a double click.
+gboolean slide_press(GtkWidget* item, GdkEventButton* event, gpointer) {
+    list_focus_follow_stop();
+    if (event->type == GDK_2BUTTON_PRESS) {
+        auto* name = static_cast<const char*>(g_object_get_data(G_OBJECT(item), "name"));
+        play_from_slide(name ? name : "");
+    }
+    return FALSE;
+}
+
+GtkWidget* make_slide_thumbnail_box(const std::string& slides_dir, const char* name) {
+    std::string thumb = format_cut(STORE_TEXT_SIZE, "%s/%s/%s", slides_dir.c_str(), ".thumb", name);
+    GdkPixmap* pixmap = image_pixmap_load(thumb.c_str());
+    trace("-%s-\n", thumb.c_str());
+    if (!pixmap) {
+        std::string fallback = format_cut(STORE_TEXT_SIZE, "%s/%s", PIXMAPS_DIR, "image.xpm");
+        pixmap = xpm_icon_load(window_main, fallback.c_str(), nullptr);
+    }
+    GtkWidget* box = gtk_hbox_new(FALSE, 0);
+    gtk_container_set_border_width(GTK_CONTAINER(box), 2);
+    GtkWidget* frame = gtk_frame_new(nullptr);
+    gtk_frame_set_shadow_type(GTK_FRAME(frame), GTK_SHADOW_OUT);
+    gtk_container_set_border_width(GTK_CONTAINER(frame), 5);
+    gtk_box_pack_start(GTK_BOX(box), frame, FALSE, FALSE, 3);
+    GtkWidget* picture = gtk_pixmap_new(pixmap, nullptr);
+    if (pixmap)
+        g_object_unref(pixmap); // the picture holds its own
+    gtk_container_add(GTK_CONTAINER(frame), picture);
+    GtkWidget* label = gtk_label_new(name);
+    gtk_box_pack_start(GTK_BOX(box), label, FALSE, FALSE, 3);
+    gtk_widget_show(picture);
+    gtk_widget_show(frame);
+    gtk_widget_show(label);
+    return box;
+}
+
+void add_slide_item(GtkWidget* list, const std::string& slides_dir, const char* name) {
+    GtkWidget* item = gtk_list_item_new();
+    GtkWidget* box = make_slide_thumbnail_box(slides_dir, name);
+    gtk_widget_show(box);
+    GtkWidget* align = gtk_alignment_new(0.5, 0.5, 0, 0);
+    gtk_container_add(GTK_CONTAINER(align), box);
+    gtk_widget_show(align);
+    gtk_container_add(GTK_CONTAINER(item), align);
+    g_object_set_data_full(G_OBJECT(item), "dir", g_strdup(slides_dir.c_str()), g_free);
+    g_object_set_data_full(G_OBJECT(item), "name", g_strdup(name), g_free);
+    list_item_connect(item, slide_press);
+    gtk_container_add(GTK_CONTAINER(list), item);
+    gtk_widget_show(item);
 }
 
 void load_project_slides() {
@@ -81,14 +130,8 @@ void load_selected_node() {
         return;
     trace("select %s\n", path);
     slide_list_empty();
-    file_list_discard();
-    project_loaded = false;
-    project_file_path.clear();
-    project_dir = utf8_cut(path, STORE_TEXT_SIZE);
-    if (is_project(project_dir)) {
-        project_file_path = format_cut(STORE_TEXT_SIZE, "%s/prj.prj", project_dir.c_str());
+    if (project_select(path))
         load_project_slides();
-    }
     set_sensitive("button_play", project_loaded);
     set_sensitive("button_delete", true);
 }
@@ -126,7 +169,20 @@ void tree_unselect(GtkCTree*, GtkCTreeNode* node, gint, gpointer) {
     set_sensitive("button_delete", false);
 }
 
-void tree_expand(GtkCTree*, GtkCTreeNode* node, gpointer) {
+// The selected node is leaving the tree (a refresh of one of its ancestors):
+// forget it; Play and Delete no longer apply to anything shown.
+void selected_node_left() {
+    selected_tree_node = nullptr;
+    cancel_select_timer();
+    set_sensitive("button_play", false);
+    set_sensitive("button_delete", false);
+}
+
+void tree_expand(GtkCTree* tree, GtkCTreeNode* node, gpointer) {
+    // The refresh replaces the node's whole subtree.
+    if (tree_node_path(node) && selected_tree_node &&
+        gtk_ctree_is_ancestor(tree, node, selected_tree_node))
+        selected_node_left();
     refresh_tree_node(node);
 }
 
@@ -150,15 +206,6 @@ void slide_unselect(GtkList*, GtkWidget*, gpointer) {
     set_sensitive("button_play", false);
 }
 
-gboolean slide_press(GtkWidget* item, GdkEventButton* event, gpointer) {
-    select_on_focus = false;
-    if (event->type == GDK_2BUTTON_PRESS) {
-        auto* name = static_cast<const char*>(g_object_get_data(G_OBJECT(item), "name"));
-        play_from_slide(name ? name : "");
-    }
-    return FALSE;
-}
-
 void list_no_effect() {}
 
 // --- buttons and options --------------------------------------------------
@@ -171,6 +218,16 @@ void play_selected() {
     else
         play_from_start();
     set_sensitive("button_play", true);
+}
+
+void reset_local_view() {
+    cancel_select_timer();
+    slide_list_empty();
+    // Forgotten before its node goes with the old tree.
+    selected_tree_node = nullptr;
+    build_project_tree();
+    set_sensitive("button_play", false);
+    set_sensitive("button_delete", false);
 }
 
 void delete_selected() {
@@ -262,13 +319,13 @@ void entry_read_only(GtkWidget* w) {
 GtkWidget* view_local_screen_build() {
     using K = WidgetKind;
     static const WidgetRow rows[] = {
-        {"button_back", K::Button, nullptr, 136, 130, 37, 37},
-        {"button_play", K::Button, nullptr, 96, 196, 96, 63, nullptr, GDK_F7},
-        {"button_delete", K::Button, nullptr, 96, 460, 96, 63, nullptr, GDK_BackSpace},
-        {"pixmap_bg", K::Picture, nullptr, 0, 0, 0, 0},
+        button_row("button_back", 136, 130, 37, 37, screen_back),
+        button_row("button_play", 96, 196, 96, 63, play_selected, GDK_F7),
+        button_row("button_delete", 96, 460, 96, 63, delete_selected, GDK_BackSpace),
+        background_row(),
         {"fixed_title", K::Fixed, nullptr, 400, 74, 320, 70},
-        {"pixmap_title", K::Picture, "fixed_title", 0, 0, 320, 70},
-        {"button_home", K::Button, nullptr, 192, 100, 72, 72},
+        picture_row("pixmap_title", "fixed_title", 0, 0, 320, 70),
+        button_row("button_home", 192, 100, 72, 72, screen_home),
         {"checkbutton_autoplay", K::CheckButton, nullptr, 92, 280, 100, 23, nullptr, 0,
          toggle_look},
         {"checkbutton_shuffle", K::CheckButton, nullptr, 92, 352, 100, 23, nullptr, 0, toggle_look},
@@ -288,13 +345,9 @@ GtkWidget* view_local_screen_build() {
     GtkWidget* w = screen_build({.name = "window_view_local",
                                  .title = N_("view local"),
                                  .accelerators = true,
+                                 .navigation_keys = true,
                                  .top_name = "fixed_view_local",
                                  .rows = rows});
-    g_signal_connect(w, "key_press_event", G_CALLBACK(screen_key_press), nullptr);
-    clicked_connect(w, "button_back", screen_back);
-    clicked_connect(w, "button_play", play_selected);
-    clicked_connect(w, "button_delete", delete_selected);
-    clicked_connect(w, "button_home", screen_home);
     auto on = [w](const char* name, const char* signal, GCallback handler) {
         if (GtkWidget* widget = widget_by_name(w, name))
             g_signal_connect(widget, signal, handler, nullptr);
@@ -315,37 +368,12 @@ GtkWidget* view_local_screen_build() {
     // button's BackSpace accelerator. The hook is the one that acts.
     if (GtkWidget* del = widget_by_name(w, "button_delete"))
         accelerator_inert(del);
-    screen_build_finish(w);
+    if (GtkWidget* list = widget_by_name(w, "list_local"))
+        list_keyboard_setup(list, "scrolledwindow_local_list", true);
 
     for (const char* name : {"combo_timedelay", "checkbutton_shuffle", "checkbutton_repeat"})
         widget_set_sensitive(w, name, false);
     return w;
-}
-
-void local_tree_setup() {
-    GtkCTree* tree = local_tree();
-    if (!tree)
-        return;
-    GtkCList* clist = GTK_CLIST(tree);
-    gtk_clist_set_row_height(clist, 40);
-    gtk_clist_set_column_auto_resize(clist, 0, TRUE);
-    gtk_clist_set_column_justification(clist, 0, GTK_JUSTIFY_LEFT);
-}
-
-void selected_node_left() {
-    selected_tree_node = nullptr;
-    cancel_select_timer();
-    set_sensitive("button_play", false);
-    set_sensitive("button_delete", false);
-}
-
-void reset_local_view() {
-    cancel_select_timer();
-    slide_list_empty();
-    build_project_tree();
-    selected_tree_node = nullptr;
-    set_sensitive("button_play", false);
-    set_sensitive("button_delete", false);
 }
 
 void prepare_local_view() {
@@ -360,49 +388,4 @@ void click_delete_if_enabled() {
     GtkWidget* button = view_widget("button_delete");
     if (button && GTK_WIDGET_SENSITIVE(button))
         gtk_button_clicked(GTK_BUTTON(button));
-}
-
-GtkWidget* make_slide_thumbnail_box(const std::string& slides_dir, const char* name) {
-    std::string thumb = format_cut(STORE_TEXT_SIZE, "%s/%s/%s", slides_dir.c_str(), ".thumb", name);
-    GdkPixmap* pixmap = image_pixmap_load(thumb.c_str());
-    trace("-%s-\n", thumb.c_str());
-    if (!pixmap) {
-        std::string fallback = format_cut(STORE_TEXT_SIZE, "%s/%s", PIXMAPS_DIR, "image.xpm");
-        pixmap = xpm_icon_load(window_main, fallback.c_str(), nullptr);
-    }
-    GtkWidget* box = gtk_hbox_new(FALSE, 0);
-    gtk_container_set_border_width(GTK_CONTAINER(box), 2);
-    GtkWidget* frame = gtk_frame_new(nullptr);
-    gtk_frame_set_shadow_type(GTK_FRAME(frame), GTK_SHADOW_OUT);
-    gtk_container_set_border_width(GTK_CONTAINER(frame), 5);
-    gtk_box_pack_start(GTK_BOX(box), frame, FALSE, FALSE, 3);
-    GtkWidget* picture = gtk_pixmap_new(pixmap, nullptr);
-    if (pixmap)
-        g_object_unref(pixmap); // the picture holds its own
-    gtk_container_add(GTK_CONTAINER(frame), picture);
-    GtkWidget* label = gtk_label_new(name);
-    gtk_box_pack_start(GTK_BOX(box), label, FALSE, FALSE, 3);
-    gtk_widget_show(picture);
-    gtk_widget_show(frame);
-    gtk_widget_show(label);
-    return box;
-}
-
-void add_slide_item(GtkWidget* list, const std::string& slides_dir, const char* name) {
-    GtkWidget* item = gtk_list_item_new();
-    GtkWidget* box = make_slide_thumbnail_box(slides_dir, name);
-    gtk_widget_show(box);
-    GtkWidget* align = gtk_alignment_new(0.5, 0.5, 0, 0);
-    gtk_container_add(GTK_CONTAINER(align), box);
-    gtk_widget_show(align);
-    gtk_container_add(GTK_CONTAINER(item), align);
-    g_object_set_data_full(G_OBJECT(item), "dir", g_strdup(slides_dir.c_str()), g_free);
-    g_object_set_data_full(G_OBJECT(item), "name", g_strdup(name), g_free);
-    g_signal_connect(item, "button_press_event", G_CALLBACK(slide_press), nullptr);
-    g_signal_connect(item, "scroll-vertical", G_CALLBACK(item_scroll_vertical), nullptr);
-    g_signal_connect(item, "enter-notify-event", G_CALLBACK(item_pointer_enter), nullptr);
-    g_signal_connect(item, "leave-notify-event", G_CALLBACK(item_pointer_leave), nullptr);
-    g_signal_connect(item, "grab-focus", G_CALLBACK(item_grab_focus), nullptr);
-    gtk_container_add(GTK_CONTAINER(list), item);
-    gtk_widget_show(item);
 }

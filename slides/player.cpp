@@ -1,14 +1,16 @@
 // The full-screen slideshow player.
 #include "slides/player.h"
 
-#include "app/dialogs.h"
-#include "app/navigation.h"
-#include "app/recipe.h"
 #include "device/i18n.h"
 #include "device/trace.h"
+#include "media/image.h"
 #include "slides/local_view.h"
 #include "slides/project_store.h"
 #include "slides/slides.h"
+#include "ui/dialogs.h"
+#include "ui/navigation.h"
+#include "ui/recipe.h"
+#include "ui/registry.h"
 
 #include <gdk/gdkkeysyms.h>
 
@@ -46,6 +48,12 @@ void arm_advance_timer() {
     advance_timer = g_timeout_add(guint(delay_seconds) * 1000u, advance_tick, nullptr);
 }
 
+void project_data_error() {
+    cancel_advance_timer();
+    show_error_message("Project data error.\n");
+    previous_screen = window_view_local;
+}
+
 // The steps both ways of starting share.
 bool show_start() {
     bool listed = build_play_list(shuffle_on);
@@ -60,6 +68,67 @@ bool show_start() {
 
 const char* position_name() {
     return static_cast<const char*>(play_position->data);
+}
+
+// 0 shown, 1 load failed (reported), -1 no current slide.
+int show_current_slide() {
+    flush_events();
+    if (!play_position)
+        return -1;
+    trace("load image %s/slides/%s\n", project_dir.c_str(), position_name());
+    slide_path = format_cut(STORE_TEXT_SIZE, "%s/slides/%s", project_dir.c_str(), position_name());
+    GdkPixmap* pixmap = image_pixmap_load(slide_path.c_str(), GRAPHIC_WIDTH, GRAPHIC_HEIGHT);
+    trace("-%s-\n", slide_path.c_str());
+    if (!pixmap) {
+        trace_line("load pixmap failed...");
+        project_data_error();
+        return 1;
+    }
+    if (GtkWidget* picture = widget_by_name(window_graphic, "pixmap_graphic"))
+        gtk_pixmap_set(GTK_PIXMAP(picture), pixmap, nullptr); // releases the previous slide
+    g_object_unref(pixmap);
+    return 0;
+}
+
+void slide_previous() {
+    trace_line("previous");
+    if (!current_play_list) {
+        project_data_error();
+        return;
+    }
+    if (!play_position || !play_position->prev)
+        return;
+    play_position = play_position->prev;
+    show_current_slide();
+}
+
+void slide_jump(const char* label, GList* entry) {
+    trace_line("%s", label);
+    if (!current_play_list) {
+        project_data_error();
+        return;
+    }
+    play_position = entry;
+    trace("%s/%s", project_dir.c_str(), position_name());
+    show_current_slide();
+}
+
+void slide_last() {
+    slide_jump("last", g_list_last(current_play_list));
+}
+
+// The step past the last slide.
+void slideshow_end() {
+    cancel_advance_timer();
+    if (repeat_on)
+        play_from_start();
+    else
+        screen_show(window_view_local);
+}
+
+void slideshow_stop() {
+    cancel_advance_timer();
+    screen_show(window_view_local);
 }
 
 gboolean slideshow_key_press(GtkWidget*, GdkEventKey* event, gpointer) {
@@ -123,7 +192,7 @@ gboolean key_no_effect(GtkWidget*, GdkEventKey*, gpointer) {
 
 GtkWidget* graphic_screen_build() {
     static const WidgetRow rows[] = {
-        {"pixmap_graphic", WidgetKind::Picture, "eventbox_graphic"},
+        picture_row("pixmap_graphic", "eventbox_graphic", 0, 0, 0, 0),
     };
     GtkWidget* w = screen_build({.name = "window_graphic",
                                  .title = N_("window1"),
@@ -144,7 +213,6 @@ GtkWidget* graphic_screen_build() {
         g_signal_connect(box, "button_press_event", G_CALLBACK(slideshow_button_press), nullptr);
     if (GtkWidget* picture = widget_by_name(w, "pixmap_graphic"))
         g_signal_connect(picture, "key_press_event", G_CALLBACK(key_no_effect), nullptr);
-    screen_build_finish(w);
     return w;
 }
 
@@ -173,25 +241,6 @@ bool play_from_slide(const char* name) {
     return true;
 }
 
-int show_current_slide() {
-    flush_events();
-    if (!play_position)
-        return -1;
-    trace("load image %s/slides/%s\n", project_dir.c_str(), position_name());
-    slide_path = format_cut(STORE_TEXT_SIZE, "%s/slides/%s", project_dir.c_str(), position_name());
-    GdkPixmap* pixmap = image_pixmap_load(slide_path.c_str(), GRAPHIC_WIDTH, GRAPHIC_HEIGHT);
-    trace("-%s-\n", slide_path.c_str());
-    if (!pixmap) {
-        trace_line("load pixmap failed...");
-        project_data_error();
-        return 1;
-    }
-    if (GtkWidget* picture = widget_by_name(window_graphic, "pixmap_graphic"))
-        gtk_pixmap_set(GTK_PIXMAP(picture), pixmap, nullptr); // releases the previous slide
-    g_object_unref(pixmap);
-    return 0;
-}
-
 bool slide_next() {
     trace_line("next");
     if (!current_play_list)
@@ -208,53 +257,6 @@ bool slide_next() {
     return true;
 }
 
-void slide_previous() {
-    trace_line("previous");
-    if (!current_play_list) {
-        project_data_error();
-        return;
-    }
-    if (!play_position || !play_position->prev)
-        return;
-    play_position = play_position->prev;
-    show_current_slide();
-}
-
-namespace {
-void slide_jump(const char* label, GList* entry) {
-    trace_line("%s", label);
-    if (!current_play_list) {
-        project_data_error();
-        return;
-    }
-    play_position = entry;
-    trace("%s/%s", project_dir.c_str(), position_name());
-    show_current_slide();
-}
-} // namespace
-
 void slide_first() {
     slide_jump("first", g_list_first(current_play_list));
-}
-void slide_last() {
-    slide_jump("last", g_list_last(current_play_list));
-}
-
-void slideshow_end() {
-    cancel_advance_timer();
-    if (repeat_on)
-        play_from_start();
-    else
-        screen_show(window_view_local);
-}
-
-void slideshow_stop() {
-    cancel_advance_timer();
-    screen_show(window_view_local);
-}
-
-void project_data_error() {
-    cancel_advance_timer();
-    show_error_message("Project data error.\n");
-    previous_screen = window_view_local;
 }

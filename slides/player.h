@@ -9,13 +9,6 @@ constexpr int GRAPHIC_HEIGHT = 768;
 
 extern guint advance_timer; // the armed auto-advance timeout, or 0
 
-// 0 shown, 1 load failed (reported), -1 no current slide.
-int show_current_slide();
+// One step forward; whether the auto-advance timer keeps running.
 bool slide_next();
-void slide_previous();
 void slide_first();
-void slide_last();
-void slideshow_end();
-void slideshow_stop();
-void project_data_error();
-

@@ -1,9 +1,9 @@
 // The store of slide projects under /slides: recognising projects, reading
-// project files, the folder and project tree of ctree_local, and the play
-// list of the slideshow. Every path here is a box path.
+// project files, the node the local view shows, and the play list of the
+// slideshow. Data only: no widgets. Every path here is a box path.
 #pragma once
 
-#include <gtk/gtk.h>
+#include <glib.h>
 
 #include <cstddef>
 #include <string>
@@ -27,17 +27,10 @@ bool is_project(const std::string& dir);
 void read_project_file(const std::string& path);
 void file_list_discard(); // prints "free current_file_list" when it held entries
 
-// The tree. While the program itself inserts or removes rows, tree_updating
-// is non-zero and the tree's selection handlers must ignore what they see.
-extern int tree_updating;
-GtkCTree* local_tree();
-// The node's path (row data), or null for a node without data.
-const char* tree_node_path(GtkCTreeNode* node);
-void build_project_tree();
-void scan_into_tree(GtkCTreeNode* parent, const std::string& dir);
-GtkCTreeNode* add_tree_node(GtkCTreeNode* parent, const char* text, const std::string& path,
-                            const char* icon_file, bool expanded);
-void refresh_tree_node(GtkCTreeNode* node);
+// Makes `dir` the node shown: the file list goes, nothing is loaded,
+// project_dir is `dir` and project_file_path its project file when `dir` is
+// a project (then true), else empty (then false).
+bool project_select(const std::string& dir);
 
 bool build_play_list(bool shuffle);
 gint random_order(gconstpointer a, gconstpointer b);

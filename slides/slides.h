@@ -1,5 +1,5 @@
 // Local slides: the project tree and slide list of the local view, and the
-// full-screen slideshow player.
+// full-screen slideshow player, as the start-up builds and wires them.
 #pragma once
 
 #include <gtk/gtk.h>
@@ -9,6 +9,7 @@ GtkWidget* graphic_screen_build();
 // The tree's row height and column settings, set at the end of start-up.
 void local_tree_setup();
 
+// The screen_prepare hook of the local view.
 void prepare_local_view();
 // BackSpace on the local view: press Delete when it is sensitive.
 void click_delete_if_enabled();

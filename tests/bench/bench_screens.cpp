@@ -5,7 +5,7 @@
 // slide step against a plain decode of the same photo; entering the local
 // view on a store of 300 projects against its hex runs; memory and
 // descriptors over 1000 slide steps.
-#include "app/navigation.h"
+#include "ui/navigation.h"
 #include "slides/player.h"
 #include "slides/slides.h"
 #include "tests/support/kiosk.h"

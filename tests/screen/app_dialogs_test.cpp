@@ -1,7 +1,7 @@
 // The three message dialogs: the error dialog returns at once, the
 // confirmation and information dialogs wait in a nested loop for an answer.
-#include "app/dialogs.h"
-#include "app/navigation.h"
+#include "ui/dialogs.h"
+#include "ui/navigation.h"
 #include "tests/support/kiosk.h"
 
 #include <gdk/gdkkeysyms.h>

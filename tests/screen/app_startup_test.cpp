@@ -1,8 +1,9 @@
 // Start-up on a simulated box: the facts it takes, the screens it builds and
 // dresses, and what the main screen shows before the main loop runs.
-#include "app/dialogs.h"
-#include "app/navigation.h"
+#include "ui/dialogs.h"
+#include "ui/navigation.h"
 #include "app/startup.h"
+#include "device/box_facts.h"
 #include "tests/support/kiosk.h"
 
 #include <gdk/gdkkeysyms.h>

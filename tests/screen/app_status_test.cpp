@@ -1,6 +1,6 @@
 // The main screen's status panel on boxes with and without the wireless side.
 #include "app/main_screen.h"
-#include "app/navigation.h"
+#include "ui/navigation.h"
 #include "tests/support/kiosk.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // the files and tool calls it writes in their order, and the restart.
 #include "tests/screen/netconfig_support.h"
 
-#include "app/dialogs.h"
+#include "ui/dialogs.h"
 #include "device/command.h"
 
 #include <cstdio>

@@ -1,7 +1,7 @@
 // Shared steps of the configuration screen tests.
 #pragma once
 
-#include "app/navigation.h"
+#include "ui/navigation.h"
 #include "tests/support/kiosk.h"
 
 #include <gtest/gtest.h>

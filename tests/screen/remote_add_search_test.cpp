@@ -1,6 +1,6 @@
 // The add screen's multiple selection of history entries, and the search by
 // address: its form check, its probe and the two ways on.
-#include "app/dialogs.h"
+#include "ui/dialogs.h"
 #include "remote_support.h"
 
 #include <gdk/gdkkeysyms.h>

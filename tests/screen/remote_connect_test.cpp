@@ -1,6 +1,6 @@
 // The connect flow from the remote list and the password screen: the order
 // of the tool's calls, where each flow ends, and what the user is told.
-#include "app/dialogs.h"
+#include "ui/dialogs.h"
 #include "remote_support.h"
 
 #include <gdk/gdkkeysyms.h>

@@ -1,6 +1,6 @@
 // The password screen as the administrator gate in front of the
 // configuration.
-#include "app/dialogs.h"
+#include "ui/dialogs.h"
 #include "remote_support.h"
 
 TEST(AdminGate, RightPasswordOpensTheConfiguration) {

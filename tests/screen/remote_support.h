@@ -1,8 +1,11 @@
 // Shared steps of the remote-computer screen tests.
 #pragma once
 
-#include "app/navigation.h"
+#include "ui/navigation.h"
 #include "remote/remote.h"
+#include "ui/list_items.h"
+#include "remote/remote_screens.h"
+#include "remote/remote_tool.h"
 #include "tests/support/kiosk.h"
 
 #include <gtest/gtest.h>

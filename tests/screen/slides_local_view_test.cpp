@@ -1,11 +1,12 @@
 // The local view on small stores: the tree, the delayed load of a
 // selection, the slide entries, the options, Play and Delete.
-#include "app/dialogs.h"
-#include "app/navigation.h"
+#include "slides/local_tree.h"
 #include "slides/local_view.h"
 #include "slides/project_store.h"
 #include "tests/screen/slides_fixture.h"
 #include "tests/support/kiosk.h"
+#include "ui/dialogs.h"
+#include "ui/navigation.h"
 
 #include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
@@ -399,8 +400,9 @@ TEST(LocalView, DeleteAFolderOrTheWholeStore) {
     Kiosk k(box);
     int questions = 0;
     static int* asked = &questions;
-    static void (*check_hook)() = screen_hooks.check;
-    screen_hooks.check = [] {
+    ScreenEntry* check = screen_entry(window_check_message);
+    static void (*check_hook)() = check->prepare;
+    check->prepare = [] {
         ++*asked;
         check_hook();
     };

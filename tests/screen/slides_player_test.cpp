@@ -1,12 +1,13 @@
 // The slideshow player: starting, the keys and buttons, the ends of a show,
 // failures, the auto-advance timer, what is drawn, and a long show.
-#include "app/navigation.h"
+#include "slides/local_tree.h"
 #include "slides/local_view.h"
 #include "slides/player.h"
 #include "slides/project_store.h"
 #include "slides/slides.h"
 #include "tests/screen/slides_fixture.h"
 #include "tests/support/kiosk.h"
+#include "ui/navigation.h"
 
 #include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "tests/support/kiosk.h"
 
-#include "app/navigation.h"
-#include "app/recipe.h"
+#include "ui/navigation.h"
+#include "ui/recipe.h"
 #include "app/startup.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The remote tool interface without screens: running the tool, its status
 // messages, the two list-file readers and the default password setting.
-#include "remote/remote.h"
+#include "remote/remote_tool.h"
 #include "tests/support/sim_box.h"
 
 #include <gtest/gtest.h>

@@ -1,20 +1,13 @@
-#include "app/recipe.h"
-
-#include "app/jpeg_region.h"
+#include "ui/recipe.h"
 
 #include "device/box.h"
 #include "device/i18n.h"
+#include "media/xpm.h"
+#include "ui/navigation.h"
 
-#include <algorithm>
-#include <cmath>
-#include <cstdio>
-#include <map>
-#include <string>
 #include <sys/stat.h>
 
 namespace {
-
-const char* const placeholder_xpm[] = {"1 1 1 1", "  c None", " "};
 
 // Registers a widget of the screen under its name; the window holds a
 // reference for as long as it lives.
@@ -159,24 +152,25 @@ GtkWidget* screen_build(const ScreenLayout& layout) {
         if (row.accel_key && accel)
             gtk_widget_add_accelerator(widget, "clicked", accel, row.accel_key, GdkModifierType(0),
                                        GTK_ACCEL_VISIBLE);
+        if (row.clicked)
+            g_signal_connect(widget, "clicked", G_CALLBACK(run_action),
+                             reinterpret_cast<gpointer>(row.clicked));
     }
     pictures_beneath(top);
-    return window;
-}
-
-void screen_build_finish(GtkWidget* window) {
-    auto* accel = static_cast<GtkAccelGroup*>(g_object_get_data(G_OBJECT(window), "accel_group"));
+    if (layout.navigation_keys)
+        g_signal_connect(window, "key_press_event", G_CALLBACK(screen_key_press), nullptr);
     if (accel)
         gtk_window_add_accel_group(GTK_WINDOW(window), accel);
+    return window;
 }
 
 void accelerator_inert(GtkWidget* button) {
     g_signal_connect(button, "can-activate-accel", G_CALLBACK(never_activate), nullptr);
 }
 
-void clicked_connect(GtkWidget* window, const char* name, void (*action)()) {
-    if (GtkWidget* button = widget_by_name(window, name))
-        g_signal_connect(button, "clicked", G_CALLBACK(run_action), reinterpret_cast<gpointer>(action));
+void activate_connect(GtkWidget* window, const char* name, void (*action)()) {
+    if (GtkWidget* entry = widget_by_name(window, name))
+        g_signal_connect_swapped(entry, "activate", G_CALLBACK(action), nullptr);
 }
 
 void label_left(GtkWidget* label) {
@@ -208,11 +202,19 @@ void widget_set_sensitive(GtkWidget* screen, const char* name, bool sensitive) {
         gtk_widget_set_sensitive(w, sensitive);
 }
 
+void label_set(GtkWidget* screen, const char* name, const char* text) {
+    if (GtkWidget* label = widget_by_name(screen, name))
+        gtk_label_set_text(GTK_LABEL(label), text);
+}
+
+std::string entry_text(GtkWidget* screen, const char* name) {
+    GtkWidget* entry = widget_by_name(screen, name);
+    return entry ? gtk_entry_get_text(GTK_ENTRY(entry)) : "";
+}
+
 GtkWidget* placeholder_picture_new(GtkWidget* window) {
     GdkBitmap* mask = nullptr;
-    GdkPixmap* pixmap = gdk_pixmap_colormap_create_from_xpm_d(
-        nullptr, gtk_widget_get_colormap(window), &mask, nullptr,
-        const_cast<gchar**>(placeholder_xpm));
+    GdkPixmap* pixmap = placeholder_pixmap_new(gtk_widget_get_colormap(window), &mask);
     if (!pixmap)
         g_error("Couldn't create replacement pixmap.");
     GtkWidget* picture = gtk_pixmap_new(pixmap, mask);
@@ -231,8 +233,7 @@ GtkWidget* picture_widget_new(GtkWidget* window, const char* file_name) {
         return placeholder_picture_new(window);
     }
     GdkBitmap* mask = nullptr;
-    GdkPixmap* pixmap = gdk_pixmap_colormap_create_from_xpm(nullptr, gtk_widget_get_colormap(window),
-                                                            &mask, nullptr, path);
+    GdkPixmap* pixmap = xpm_file_load(gtk_widget_get_colormap(window), path, &mask);
     if (!pixmap) {
         g_warning(_("Error loading pixmap file: %s"), path);
         g_free(path);
@@ -266,110 +267,3 @@ void widget_destroy_tree(GtkWidget* widget, gpointer) {
     gtk_widget_destroy(widget);
 }
 
-GdkPixmap* xpm_icon_load(GtkWidget* window, const char* box_path, GdkBitmap** mask) {
-    GdkColor* transparent = &gtk_widget_get_style(window)->bg[GTK_STATE_NORMAL];
-    GdkPixmap* pixmap = gdk_pixmap_colormap_create_from_xpm(
-        nullptr, gtk_widget_get_colormap(window), mask, transparent, box::fs(box_path).c_str());
-    if (!pixmap)
-        pixmap = gdk_pixmap_colormap_create_from_xpm_d(nullptr, gtk_widget_get_colormap(window),
-                                                       mask, nullptr,
-                                                       const_cast<gchar**>(placeholder_xpm));
-    return pixmap;
-}
-
-namespace {
-// Where GtkPixmap draws a picture of `size` in `room` pixels, centred: the
-// same rounding, so that a cut image shows exactly the pixels it would.
-int centred_offset(int room, int size) { return int(std::floor((room - size) * 0.5 + 0.5)); }
-} // namespace
-
-GdkPixmap* image_pixmap_load(const char* box_path, int view_w, int view_h) {
-    std::string path = box::fs(box_path);
-    // The header tells the size without decoding: an image wider or taller
-    // than an X pixmap can be, or too large to decode in the box's memory,
-    // is refused before it can exhaust either.
-    int w = 0, h = 0;
-    GdkPixbufFormat* format = gdk_pixbuf_get_file_info(path.c_str(), &w, &h);
-    if (!format)
-        return nullptr;
-    if (w <= 0 || h <= 0 || w > 32767 || h > 32767 || (long long)w * h > IMAGE_PIXELS_MAX)
-        return nullptr;
-    bool cut = view_w > 0 && view_h > 0 && (w > view_w || h > view_h);
-    int x = cut && w > view_w ? -centred_offset(view_w, w) : 0;
-    int y = cut && h > view_h ? -centred_offset(view_h, h) : 0;
-    int seen_w = cut ? std::min(w, view_w) : w;
-    int seen_h = cut ? std::min(h, view_h) : h;
-
-    GdkPixbuf* pixbuf = nullptr;
-    if (cut) {
-        // A photograph larger than the view: decode only what it shows.
-        gchar* name = gdk_pixbuf_format_get_name(format);
-        if (g_strcmp0(name, "jpeg") == 0)
-            pixbuf = jpeg_region_decode(path, x, y, seen_w, seen_h);
-        g_free(name);
-    }
-    if (!pixbuf) {
-        GdkPixbuf* whole = gdk_pixbuf_new_from_file(path.c_str(), nullptr);
-        if (!whole)
-            return nullptr;
-        if (gdk_pixbuf_get_width(whole) != w || gdk_pixbuf_get_height(whole) != h) {
-            g_object_unref(whole); // the header did not tell the truth
-            return nullptr;
-        }
-        pixbuf = cut ? gdk_pixbuf_new_subpixbuf(whole, x, y, seen_w, seen_h) : whole;
-        if (cut)
-            g_object_unref(whole);
-    }
-    GdkPixmap* pixmap = nullptr;
-    gdk_pixbuf_render_pixmap_and_mask(pixbuf, &pixmap, nullptr, 128);
-    g_object_unref(pixbuf);
-    return pixmap;
-}
-
-namespace {
-// Pictures decoded during the current SkinSession, by box path; a failed
-// load is kept as nullptr.
-std::map<std::string, GdkPixmap*>* skin_pictures = nullptr;
-
-GdkPixmap* skin_picture_load(const char* box_path) {
-    if (!skin_pictures)
-        return image_pixmap_load(box_path);
-    auto [it, fresh] = skin_pictures->try_emplace(box_path, nullptr);
-    if (fresh)
-        it->second = image_pixmap_load(box_path);
-    return it->second ? GDK_PIXMAP(g_object_ref(it->second)) : nullptr;
-}
-
-void skin_set(GtkWidget* picture, const char* box_path, const char* message) {
-    GdkPixmap* pixmap = skin_picture_load(box_path);
-    if (!pixmap) {
-        std::printf(message, box_path);
-        return;
-    }
-    if (picture)
-        gtk_pixmap_set(GTK_PIXMAP(picture), pixmap, nullptr);
-    g_object_unref(pixmap);
-}
-} // namespace
-
-SkinSession::SkinSession() { skin_pictures = new std::map<std::string, GdkPixmap*>; }
-
-SkinSession::~SkinSession() {
-    for (auto& [path, pixmap] : *skin_pictures)
-        if (pixmap)
-            g_object_unref(pixmap);
-    delete skin_pictures;
-    skin_pictures = nullptr;
-}
-
-void skin_set_background(GtkWidget* screen, const char* box_path) {
-    skin_set(widget_by_name(screen, "pixmap_bg"), box_path, "Load %s set window background error.\n");
-}
-
-void skin_set_title(GtkWidget* screen, const char* box_path) {
-    skin_set(widget_by_name(screen, "pixmap_title"), box_path, "Load %s set window title error.\n");
-}
-
-void skin_set_picture(GtkWidget* picture, const char* box_path) {
-    skin_set(picture, box_path, "Load %s set widget pixmap error.\n");
-}

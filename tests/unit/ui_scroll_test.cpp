@@ -1,6 +1,6 @@
 // The keep-visible arithmetic of the lists' keyboard scrolling, on a real
 // adjustment of a real scrolled window.
-#include "remote/remote.h"
+#include "ui/list_items.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Decoding only the visible part of a photograph gives the pixels a whole
 // decode gives there, and leaves what it cannot do to the whole decode.
-#include "app/jpeg_region.h"
+#include "media/jpeg_region.h"
 
 #include <gtest/gtest.h>
 

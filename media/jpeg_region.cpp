@@ -1,4 +1,4 @@
-#include "app/jpeg_region.h"
+#include "media/jpeg_region.h"
 
 #include <algorithm>
 #include <csetjmp>
