@@ -96,25 +96,24 @@ void slide_previous() {
         project_data_error();
         return;
     }
-    if (!play_position || !play_position->prev)
-        return;
-    play_position = play_position->prev;
+    if (!play_position_back())
+        return; // no wrap-around at the start
     show_current_slide();
 }
 
-void slide_jump(const char* label, GList* entry) {
+void slide_jump(const char* label, void (*move)()) {
     trace_line("%s", label);
     if (!current_play_list) {
         project_data_error();
         return;
     }
-    play_position = entry;
+    move();
     trace("%s/%s", project_dir.c_str(), position_name());
     show_current_slide();
 }
 
 void slide_last() {
-    slide_jump("last", g_list_last(current_play_list));
+    slide_jump("last", play_position_last);
 }
 
 // The step past the last slide.
@@ -248,15 +247,14 @@ bool slide_next() {
     // A show never steps from a missing position.
     if (!play_position)
         return false;
-    if (!play_position->next) {
+    if (!play_position_forward()) {
         slideshow_end();
         return false;
     }
-    play_position = play_position->next;
     show_current_slide();
     return true;
 }
 
 void slide_first() {
-    slide_jump("first", g_list_first(current_play_list));
+    slide_jump("first", play_position_first);
 }

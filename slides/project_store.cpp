@@ -114,3 +114,25 @@ void find_in_play_list(const char* name) {
         }
     }
 }
+
+bool play_position_forward() {
+    if (!play_position || !play_position->next)
+        return false;
+    play_position = play_position->next;
+    return true;
+}
+
+bool play_position_back() {
+    if (!play_position || !play_position->prev)
+        return false;
+    play_position = play_position->prev;
+    return true;
+}
+
+void play_position_first() {
+    play_position = g_list_first(current_play_list);
+}
+
+void play_position_last() {
+    play_position = g_list_last(current_play_list);
+}

@@ -35,3 +35,11 @@ bool project_select(const std::string& dir);
 bool build_play_list(bool shuffle);
 gint random_order(gconstpointer a, gconstpointer b);
 void find_in_play_list(const char* name);
+// Moves play_position one entry on or back; false, and no move, without a
+// position or at that end of the list.
+bool play_position_forward();
+bool play_position_back();
+// play_position := the first (or last) entry of the play list, null when
+// the list is empty.
+void play_position_first();
+void play_position_last();

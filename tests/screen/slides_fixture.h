@@ -3,6 +3,8 @@
 // decodes them).
 #pragma once
 
+#include "tests/support/process.h"
+
 #include "tests/support/sim_box.h"
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
@@ -100,14 +102,6 @@ inline std::vector<std::string> listing_order(const SimBox& box, const std::stri
     return out;
 }
 
-inline int open_fd_count() {
-    int n = 0;
-    DIR* d = opendir("/proc/self/fd");
-    while (readdir(d))
-        ++n;
-    closedir(d);
-    return n;
-}
 
 inline long resident_kb() {
     std::ifstream f("/proc/self/statm");

@@ -2,6 +2,8 @@
 // and the texts that must reach a tool unchanged.
 #pragma once
 
+#include "tests/support/process.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <dirent.h>
@@ -9,17 +11,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-// Open descriptors of this process.
-inline int open_fd_count() {
-    int n = 0;
-    if (DIR* d = opendir("/proc/self/fd")) {
-        while (dirent* e = readdir(d))
-            n += e->d_name[0] != '.';
-        closedir(d);
-    }
-    return n - 1; // the directory's own descriptor
-}
 
 // True when no child of this process is left, reaped or not.
 inline bool no_children_left() {

@@ -1,0 +1,16 @@
+// Facts of the test process itself, read from /proc.
+#pragma once
+
+#include <dirent.h>
+
+// The descriptors this process has open (the count's own directory handle
+// not included).
+inline int open_fd_count() {
+    int n = 0;
+    if (DIR* d = opendir("/proc/self/fd")) {
+        while (dirent* e = readdir(d))
+            n += e->d_name[0] != '.';
+        closedir(d);
+    }
+    return n - 1;
+}
