@@ -1,3 +1,5 @@
 #include "app/startup.h"
 
-int main(int argc, char** argv) { return ombrix_main(argc, argv); }
+int main(int argc, char** argv) {
+    return ombrix_main(argc, argv);
+}

@@ -15,10 +15,16 @@ namespace {
 // format's own text.
 constexpr std::size_t LINE_SIZE = 1024;
 
-void set_status(const char* name, const std::string& text) { label_set(window_main, name, text); }
+void set_status(const char* name, const std::string& text) {
+    label_set(window_main, name, text);
+}
 
-void show_remo_clicked() { screen_show(window_remo); }
-void show_view_clicked() { screen_show(window_view_local); }
+void show_remo_clicked() {
+    screen_show(window_remo);
+}
+void show_view_clicked() {
+    screen_show(window_view_local);
+}
 } // namespace
 
 GtkWidget* main_screen_build() {
@@ -49,18 +55,21 @@ void status_refresh() {
     std::string host = host_name_get();
     std::string address, mask;
     interface_address_get("eth0", address, mask);
-    set_status("label_info", format_cut(LINE_SIZE, _("Host Name: %s      IP: %s"), host.c_str(), address.c_str()));
+    set_status("label_info", format_cut(LINE_SIZE, _("Host Name: %s      IP: %s"), host.c_str(),
+                                        address.c_str()));
 
     if (second_interface_present) {
         // On a box with the wireless side the bridge's address is the box's.
         interface_address_get("br0", address, mask);
-        set_status("label_info", format_cut(LINE_SIZE, _("Host Name: %s      IP: %s"), host.c_str(), address.c_str()));
+        set_status("label_info", format_cut(LINE_SIZE, _("Host Name: %s      IP: %s"), host.c_str(),
+                                            address.c_str()));
         WirelessSettings wlan = wireless_settings_read();
         const char* note = dhcp_server_running() ? "Private DHCP Service" : "";
         set_status("label_wlan", format_cut(LINE_SIZE, _("ESSID: %s      WEP: %s      %s"),
-                                           wlan.essid.c_str(), wlan.wep.c_str(), note));
+                                            wlan.essid.c_str(), wlan.wep.c_str(), note));
     }
-    set_status("label_memory", format_cut(LINE_SIZE, _("Memory Status: %s"), memory_status_get().c_str()));
+    set_status("label_memory",
+               format_cut(LINE_SIZE, _("Memory Status: %s"), memory_status_get().c_str()));
 }
 
 gboolean status_timer_tick(gpointer) {

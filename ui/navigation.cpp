@@ -35,7 +35,9 @@ void screen_back() {
     screen_show(e && e->back ? *e->back : previous_screen);
 }
 
-void screen_home() { screen_show(window_main); }
+void screen_home() {
+    screen_show(window_main);
+}
 
 gboolean screen_key_press(GtkWidget*, GdkEventKey* event, gpointer) {
     if (event->state & GDK_CONTROL_MASK)

@@ -18,7 +18,7 @@ enum class WidgetKind {
     ScrolledWindow,
     Viewport,
     List,
-    CTree,      // one column, the tree in column 0
+    CTree, // one column, the tree in column 0
     Combo,
     ComboEntry, // the combo's own entry, registered under its name
     EventBox,
@@ -27,11 +27,11 @@ enum class WidgetKind {
 struct WidgetRow {
     const char* name;
     WidgetKind kind;
-    const char* parent; // a name registered earlier on the same screen
-    int x = 0, y = 0;   // inside a fixed container; ignored elsewhere
-    int w = 0, h = 0;   // 0 x 0: natural size
-    const char* text = nullptr;          // label or entry text, translated; radio: group leader's name
-    guint accel_key = 0;                 // an accelerator without modifier that clicks the button
+    const char* parent;         // a name registered earlier on the same screen
+    int x = 0, y = 0;           // inside a fixed container; ignored elsewhere
+    int w = 0, h = 0;           // 0 x 0: natural size
+    const char* text = nullptr; // label or entry text, translated; radio: group leader's name
+    guint accel_key = 0;        // an accelerator without modifier that clicks the button
     void (*setup)(GtkWidget*) = nullptr; // settings that follow the size request
     void (*clicked)() = nullptr;         // a button's plain action
 };
@@ -45,7 +45,9 @@ constexpr WidgetRow picture_row(const char* name, const char* parent, int x, int
     return {name, WidgetKind::Picture, parent, x, y, w, h};
 }
 // The screen's background picture, sized by its image.
-constexpr WidgetRow background_row() { return picture_row("pixmap_bg", nullptr, 0, 0, 0, 0); }
+constexpr WidgetRow background_row() {
+    return picture_row("pixmap_bg", nullptr, 0, 0, 0, 0);
+}
 // The title strip: a fixed box and its picture.
 constexpr WidgetRow title_box_row(const char* name = "fixed_title") {
     return {name, WidgetKind::Fixed, nullptr, 400, 74, 320, 70};

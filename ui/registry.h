@@ -26,9 +26,9 @@ struct ScreenEntry {
     const char* background = nullptr; // skin pictures, box paths
     const char* dialog = nullptr;     // the picture of "pixmap_dialog"
     const char* title = nullptr;
-    bool dress_at_build = false;     // dressed right after it is built, not with the rest
-    GtkWidget** back = nullptr;      // where Back leads; null: the previous screen
-    void (*backspace)() = nullptr;   // what BackSpace does on it
+    bool dress_at_build = false;   // dressed right after it is built, not with the rest
+    GtkWidget** back = nullptr;    // where Back leads; null: the previous screen
+    void (*backspace)() = nullptr; // what BackSpace does on it
 };
 
 // Builds every screen in table order, then dresses the screens in the same

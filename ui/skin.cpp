@@ -33,7 +33,9 @@ void skin_set(GtkWidget* picture, const char* box_path, const char* message) {
 }
 } // namespace
 
-SkinSession::SkinSession() { skin_pictures = new std::map<std::string, GdkPixmap*>; }
+SkinSession::SkinSession() {
+    skin_pictures = new std::map<std::string, GdkPixmap*>;
+}
 
 SkinSession::~SkinSession() {
     for (auto& [path, pixmap] : *skin_pictures)
@@ -44,7 +46,8 @@ SkinSession::~SkinSession() {
 }
 
 void skin_set_background(GtkWidget* screen, const char* box_path) {
-    skin_set(widget_by_name(screen, "pixmap_bg"), box_path, "Load %s set window background error.\n");
+    skin_set(widget_by_name(screen, "pixmap_bg"), box_path,
+             "Load %s set window background error.\n");
 }
 
 void skin_set_title(GtkWidget* screen, const char* box_path) {
