@@ -1,7 +1,9 @@
 """The demo's tour: the real kiosk under a private Xvfb, driven with real key
 presses and clicks through every screen, a screenshot of each.
-Usage: tour.py BINARY BOX_DIR OUT_DIR"""
+Usage: tour.py BINARY BOX_DIR OUT_DIR [--lang LANG]
+  --lang LANG   run the kiosk in a translation of po/ (de, zh_TW)"""
 
+import argparse
 import os
 import sys
 import time
@@ -15,10 +17,20 @@ def centre(x, y, w, h):
 
 
 def main():
-    binary, box_dir, out = sys.argv[1:4]
+    args = argparse.ArgumentParser(description="the demo's tour of every screen")
+    args.add_argument("binary")
+    args.add_argument("box_dir")
+    args.add_argument("out")
+    args.add_argument("--lang", help="a translation of po/: de, zh_TW")
+    a = args.parse_args()
+    binary, box_dir, out = a.binary, a.box_dir, a.out
     os.makedirs(out, exist_ok=True)
     box, x = e2e.Box(root=box_dir), e2e.XServer()
-    k = e2e.Kiosk(binary, box, x)
+    try:
+        k = e2e.Kiosk(binary, box, x, lang=a.lang)
+    except Exception:
+        x.stop()
+        raise
     shots = []
 
     def shot(name, title):

@@ -1,6 +1,7 @@
 """End-to-end driving of the real ombrix binary: a private X server, a
 simulated box, real X input through xdotool, and the program's traces."""
 
+import gettext
 import os
 import re
 import shutil
@@ -90,12 +91,44 @@ class XServer:
         self.proc.wait(10)
 
 
-class Kiosk:
-    """The real program on a box and an X server, with its output collected."""
+def locale_for(lang):
+    """The installed UTF-8 locale of a language of po/ ("de" -> de_DE.UTF-8,
+    "zh_TW" -> zh_TW.UTF-8), or None."""
+    installed = subprocess.run(["locale", "-a"], capture_output=True, text=True).stdout.split()
+    by_name = {l.lower(): l for l in installed}
+    ll = lang.split("_")[0]
+    for name in (lang, f"{ll}_{ll.upper()}"):
+        if name.lower() + ".utf8" in by_name:
+            return name + ".UTF-8"
+    for l in installed:
+        if l.lower().startswith(ll.lower() + "_") and l.lower().endswith(".utf8"):
+            return l.rsplit(".", 1)[0] + ".UTF-8"
+    return None
 
-    def __init__(self, binary, box, xserver, env=None):
+
+class Kiosk:
+    """The real program on a box and an X server, with its output collected.
+    It runs in the C locale, so the window titles and texts are the untranslated
+    ones, unless `lang` names a translation of po/ ("de", "zh_TW"): it then runs
+    with LANG set to that language's locale, and wait_screen and screen_hidden
+    look for the translated title."""
+
+    def __init__(self, binary, box, xserver, env=None, lang=None):
         self.box, self.x = box, xserver
         self.env = dict(os.environ, OMBRIX_SYSROOT=box.root, DISPLAY=xserver.display)
+        for v in ("LANGUAGE", "LC_ALL", "LC_MESSAGES"):
+            self.env.pop(v, None)
+        self.translate = lambda text: text
+        if lang:
+            locale = locale_for(lang)
+            if not locale:
+                raise RuntimeError(f"no locale for {lang} is installed: run scripts/install-deps")
+            self.env["LANG"] = locale
+            catalogue = gettext.translation(
+                "ombrix", localedir=box.path("/usr/local/share/locale"), languages=[lang])
+            self.translate = catalogue.gettext
+        else:
+            self.env["LC_ALL"] = "C"
         self.env.update(env or {})
         self.xdo("mousemove", "400", "300")
         self.proc = subprocess.Popen([binary], env=self.env, stdout=subprocess.PIPE,
@@ -134,7 +167,9 @@ class Kiosk:
                               check=check, capture_output=True, text=True, timeout=30).stdout
 
     def wait_screen(self, title, timeout=10):
-        """Waits until the window titled exactly `title` is mapped."""
+        """Waits until the window titled exactly `title` (as the program's
+        catalogue gives it) is mapped."""
+        title = self.translate(title)
         end = time.time() + timeout
         while time.time() < end:
             out = self.xdo("search", "--onlyvisible", "--name", f"^{re.escape(title)}$", check=False)
@@ -146,6 +181,7 @@ class Kiosk:
         raise AssertionError(f"screen {title!r} never mapped; output was:\n{self.output()}")
 
     def screen_hidden(self, title):
+        title = self.translate(title)
         return not self.xdo("search", "--onlyvisible", "--name", f"^{re.escape(title)}$",
                             check=False).strip()
 
