@@ -38,13 +38,20 @@ GtkWidget* main_screen_build() {
         title_picture_row(),
         {"fixed_bg_info", WidgetKind::Fixed, nullptr, 120, 200, 576, 112},
         {"label_info", WidgetKind::Label, "fixed_bg_info", 16, 8, 544, 24,
+         // TRANSLATORS: placeholder of a status line of the main screen; the
+         // status lines replace it before the screen is first shown.
          N_("Host Name: Ombrix     IP Address: 192.168.100.1"), 0, label_left},
         {"label_memory", WidgetKind::Label, "fixed_bg_info", 16, 40, 544, 24,
+         // TRANSLATORS: placeholder of a status line of the main screen; the
+         // status lines replace it before the screen is first shown.
          N_("Memory Status: Available 25000K, Use 0%"), 0, label_left},
         {"label_wlan", WidgetKind::Label, "fixed_bg_info", 16, 72, 544, 24, nullptr, 0, label_left},
         background_row(),
     };
     return screen_build({.name = "window_main",
+                         // TRANSLATORS: window title of the main screen. The box has
+                         // no window manager, so titles are not shown; tools find
+                         // the screens by them.
                          .title = N_("Main"),
                          .navigation_keys = true,
                          .top_name = "fixed_main",
@@ -55,6 +62,8 @@ void status_refresh() {
     std::string host = host_name_get();
     std::string address, mask;
     interface_address_get("eth0", address, mask);
+    // TRANSLATORS: status line of the main screen, one line of 544 px: the
+    // box's host name, then its IP address. Keep both %s in this order.
     set_status("label_info", format_cut(LINE_SIZE, _("Host Name: %s      IP: %s"), host.c_str(),
                                         address.c_str()));
 
@@ -65,10 +74,16 @@ void status_refresh() {
                                             address.c_str()));
         WirelessSettings wlan = wireless_settings_read();
         const char* note = dhcp_server_running() ? "Private DHCP Service" : "";
+        // TRANSLATORS: status line of the main screen, one line of 544 px: the
+        // wireless network name, the WEP state ("On" or "Off") and the note
+        // "Private DHCP Service" or nothing; both stay in English. Keep the
+        // three %s in this order.
         set_status("label_wlan", format_cut(LINE_SIZE, _("ESSID: %s      WEP: %s      %s"),
                                             wlan.essid.c_str(), wlan.wep.c_str(), note));
     }
     set_status("label_memory",
+               // TRANSLATORS: status line of the main screen, one line of 544 px; %s
+               // is the free space of the slide store ("Available %sK, Use %s").
                format_cut(LINE_SIZE, _("Memory Status: %s"), memory_status_get().c_str()));
 }
 

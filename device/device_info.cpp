@@ -36,6 +36,9 @@ std::string memory_status_get() {
     auto words = words_of(line);
     auto word = [&](std::size_t i) { return i < words.size() ? words[i].substr(0, 111) : std::string(); };
     std::string available = word(3), use = word(4);
+    // TRANSLATORS: the free space of the slide store on the main screen's
+    // status line: the free kilobytes (the K follows the number), then the
+    // share in use with its % sign. Keep both %s in this order.
     return format_cut(1024, _("Available %sK, Use %s"), available.c_str(), use.c_str());
 }
 

@@ -21,6 +21,8 @@ bool toggle_active(const char* name) {
 } // namespace
 
 void config_save() {
+    // TRANSLATORS: question of the confirmation dialog before the network
+    // settings are saved; saving restarts the box.
     const char* question = _("Are you sure to save change?");
 
     NetworkSettings stored;
@@ -80,6 +82,8 @@ void config_save() {
         dhcp_server_setting_set(dhcp_server);
     }
 
+    // TRANSLATORS: shown after the network settings are saved, as the box
+    // restarts.
     show_info_message(_("System reboot now."));
     system_reboot();
 }

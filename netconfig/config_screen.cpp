@@ -36,8 +36,30 @@ void not_editable(GtkWidget* entry) {
 }
 
 void channel_items(GtkWidget* combo) {
-    static const char* const channels[] = {N_("1"), N_("2"), N_("3"), N_("4"),  N_("5"), N_("6"),
-                                           N_("7"), N_("8"), N_("9"), N_("10"), N_("11")};
+    static const char* const channels[] = {
+        // TRANSLATORS: the wireless channel numbers; the chosen one is saved
+        // to the wireless settings as it is shown, so keep each unchanged.
+        N_("1"),
+        // TRANSLATORS: a wireless channel number; keep it unchanged.
+        N_("2"),
+        // TRANSLATORS: a wireless channel number; keep it unchanged.
+        N_("3"),
+        // TRANSLATORS: a wireless channel number; keep it unchanged.
+        N_("4"),
+        // TRANSLATORS: a wireless channel number; keep it unchanged.
+        N_("5"),
+        // TRANSLATORS: a wireless channel number; keep it unchanged.
+        N_("6"),
+        // TRANSLATORS: a wireless channel number; keep it unchanged.
+        N_("7"),
+        // TRANSLATORS: a wireless channel number; keep it unchanged.
+        N_("8"),
+        // TRANSLATORS: a wireless channel number; keep it unchanged.
+        N_("9"),
+        // TRANSLATORS: a wireless channel number; keep it unchanged.
+        N_("10"),
+        // TRANSLATORS: a wireless channel number; keep it unchanged.
+        N_("11")};
     GList* items = nullptr;
     for (const char* c : channels)
         items = g_list_append(items, const_cast<char*>(_(c)));
@@ -52,11 +74,19 @@ constexpr WidgetRow rows_200[] = {
     button_row("button_config_ok", 520, 448, 183, 76, config_save),
     {"checkbutton_use_dhcp", WidgetKind::CheckButton, nullptr, 139, 210, 204, 23, nullptr, 0,
      without_indicator},
+    // TRANSLATORS: the initial text of an address entry, replaced by the
+    // box's settings before the screen is shown; an entry's text is saved to
+    // the settings files, so keep it unchanged.
     {"entry_ip", WidgetKind::Entry, nullptr, 212, 264, 176, 30, N_("169.254.1.1")},
+    // TRANSLATORS: the initial text of an address entry; keep it unchanged.
     {"entry_mask", WidgetKind::Entry, nullptr, 212, 304, 176, 30, N_("255.255.255.0")},
     // Replaced by the loaded gateway whenever the screen is prepared.
+    // TRANSLATORS: the initial text of an address entry; keep it unchanged.
     {"entry_gateway", WidgetKind::Entry, nullptr, 212, 344, 176, 30, N_("8.8.8.8")},
     {"entry_dns", WidgetKind::Entry, nullptr, 212, 386, 176, 30, N_("169.254.1.1")},
+    // TRANSLATORS: the initial wireless network name, replaced by the box's
+    // settings before the screen is shown; the entry's text is saved to the
+    // wireless settings, so keep it unchanged.
     {"entry_essid", WidgetKind::Entry, nullptr, 524, 266, 176, 30, N_("Ombrix")},
     {"radiobutton_wep_on", WidgetKind::RadioButton, nullptr, 524, 352, 60, 20, nullptr, 0,
      radio_made_active},
@@ -129,6 +159,8 @@ GtkWidget* config_screen_build() {
     GtkWidget* w;
     if (second_interface) {
         w = screen_build({.name = "window_config_200",
+                          // TRANSLATORS: window title of the network configuration
+                          // (not shown: the box has no window manager).
                           .title = N_("config"),
                           .modal = true,
                           .navigation_keys = true,
@@ -136,6 +168,9 @@ GtkWidget* config_screen_build() {
                           .rows = rows_200});
     } else {
         w = screen_build({.name = "window_config_100",
+                          // TRANSLATORS: window title of the network configuration
+                          // of a box without wireless (not shown: the box has no
+                          // window manager).
                           .title = N_("config_100"),
                           .navigation_keys = true,
                           .top_name = "fixed_config",

@@ -39,10 +39,14 @@ GtkWidget* password_screen_build() {
         home_button_row(screen_home),
         {"fixed_dlg_label", WidgetKind::Fixed, nullptr, 195, 296, 410, 19},
         {"label_passwd", WidgetKind::Label, "fixed_dlg_label", 0, 0, 410, 19,
+         // TRANSLATORS: prompt above the password entry when a remote
+         // computer asks for its password; one line of 410 px, in bold.
          N_("Please enter password")},
         picture_row("pixmap_dialog", nullptr, 189, 224, 419, 249),
     };
     GtkWidget* w = screen_build({.name = "window_password",
+                                 // TRANSLATORS: window title of the password screen
+                                 // (not shown: the box has no window manager).
                                  .title = N_("password"),
                                  .navigation_keys = true,
                                  .top_name = "fixed_password",
@@ -52,6 +56,8 @@ GtkWidget* password_screen_build() {
 }
 
 void admin_gate() {
+    // TRANSLATORS: prompt above the password entry in front of the network
+    // configuration; one line of 410 px, in bold.
     label_set(window_password, "label_passwd", _("Please enter administrator password"));
     screen_show(window_password);
 }

@@ -102,6 +102,9 @@ GtkWidget* remo_add_screen_build() {
          multiple_selection},
     };
     GtkWidget* w = screen_build({.name = "window_remo_add",
+                                 // TRANSLATORS: window title of the screen that adds remote
+                                 // computers from the history (not shown: the box has no
+                                 // window manager).
                                  .title = N_("remo add"),
                                  .accelerators = true,
                                  .navigation_keys = true,

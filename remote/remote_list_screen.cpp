@@ -78,6 +78,8 @@ GtkWidget* remo_screen_build() {
         {"list_remo", WidgetKind::List, "viewport_remo", 0, 0, 0, 0, nullptr, 0, remo_list_keys},
     };
     GtkWidget* w = screen_build({.name = "window_remo",
+                                 // TRANSLATORS: window title of the list of remote
+                                 // computers (not shown: the box has no window manager).
                                  .title = N_("remo"),
                                  .accelerators = true,
                                  .navigation_keys = true,

@@ -29,6 +29,8 @@ int remote_tool_run(const std::string& option, const std::vector<std::string>& a
 const char* remote_tool_message(int status) {
     static const char* const messages[] = {
         nullptr,
+        // TRANSLATORS: the messages for the exit statuses of the remote-list
+        // tool, shown in the error dialog (a box of 250 x 88 px, lines wrap).
         N_("Can not connect remote computer, try again."),
         N_("Remote screen format unsupported."),
         N_("The network connection breaks unexpectedly."),
@@ -56,7 +58,10 @@ const char* remote_tool_message(int status) {
         N_("Index out of range"),
         N_("Remote computer not exist."),
         N_("Hostname not found in remote list."),
+        // TRANSLATORS: Rivodev and remolist are names of the box's own
+        // programs; keep them as they are.
         N_("Rivodev is be locked by another remolist, please try latter."),
+        // TRANSLATORS: the character is the apostrophe (').
         N_("Hostname can not contain character '."),
         N_("IP Format error."),
         N_("No Password."),
@@ -65,6 +70,8 @@ const char* remote_tool_message(int status) {
     };
     constexpr int count = sizeof messages / sizeof messages[0];
     const char* text = status > 0 && status < count ? messages[status] : nullptr;
+    // TRANSLATORS: the message for every other exit status of the remote-list
+    // tool; it means the same as "Can not connect remote computer, try again."
     return _(text ? text : "Can't not connect remote computer, try again.");
 }
 

@@ -36,10 +36,15 @@ GtkWidget* search_screen_build() {
         home_button_row(screen_home),
         {"fixed_dlg_label", WidgetKind::Fixed, nullptr, 195, 294, 410, 19},
         {"label_search", WidgetKind::Label, "fixed_dlg_label", 0, 0, 410, 19,
+         // TRANSLATORS: placeholder of the search prompt; the screen shows
+         // "Please enter remote computer IP address" in its place.
          N_("Please enter remo computer IP address")},
         picture_row("pixmap_dialog", nullptr, 190, 224, 419, 249),
     };
     GtkWidget* w = screen_build({.name = "window_search",
+                                 // TRANSLATORS: window title of the screen that finds a
+                                 // remote computer by its address (not shown: the box
+                                 // has no window manager).
                                  .title = N_("search window"),
                                  .navigation_keys = true,
                                  .top_name = "fixed_search",
@@ -49,6 +54,8 @@ GtkWidget* search_screen_build() {
 }
 
 void search_prepare() {
+    // TRANSLATORS: prompt above the entry of the search screen; one line of
+    // 410 px, in bold.
     label_set(window_search, "label_search", _("Please enter remote computer IP address"));
     // Sensitive first: an insensitive entry cannot take the focus.
     widget_set_sensitive(window_search, "entry_search", true);
@@ -66,15 +73,21 @@ void search_start() {
     widget_set_sensitive(window_search, "entry_search", false);
     widget_set_sensitive(window_search, "button_search_ok", false);
     label_set(window_search, "label_search",
+              // TRANSLATORS: replaces the prompt while the typed address is
+              // checked; one line of 410 px, in bold. %s is the address as typed.
               format_cut(SEARCH_TEXT_SIZE, _("Search %s..."), text.c_str()));
     flush_events();
 
     if (ip_text_check(text) != 0) {
+        // TRANSLATORS: a typed address is not an IPv4 address (four numbers
+        // from 0 to 255 between dots).
         show_error_message(_("Enter IP format error."));
         return;
     }
     if (!host_is_alive(text)) {
         show_error_message(
+            // TRANSLATORS: no computer answered at the typed address, which %s
+            // shows as typed.
             format_cut(SEARCH_TEXT_SIZE, _("IP address %s not found."), text.c_str()).c_str());
         return;
     }

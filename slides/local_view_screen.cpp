@@ -233,6 +233,8 @@ void reset_local_view() {
 void delete_selected() {
     std::string question;
     if (project_dir == STORE_ROOT) {
+        // TRANSLATORS: question of the confirmation dialog (a box of 250 x
+        // 88 px, lines wrap) when the whole slide store is to be deleted.
         question = _("Are you sure to delete all files?");
     } else {
         gchar* text = nullptr;
@@ -240,6 +242,10 @@ void delete_selected() {
         if (tree && selected_tree_node)
             gtk_ctree_node_get_pixtext(tree, selected_tree_node, 0, &text, nullptr, nullptr,
                                        nullptr);
+        // TRANSLATORS: question of the confirmation dialog (a box of 250 x
+        // 88 px, lines wrap); %s is the name of a folder or slide project as
+        // the tree shows it, and it ends with a line break: put %s last, or
+        // what follows it starts a new line.
         question = format_cut(STORE_TEXT_SIZE, _("Are you sure to delete %s?"),
                               text ? text : project_dir.c_str());
     }
@@ -302,9 +308,25 @@ void tree_look(GtkWidget* w) {
 }
 
 void delay_choices(GtkWidget* w) {
+    static const char* const delays[] = {
+        // TRANSLATORS: a choice of the slideshow's delay, in a box of about
+        // 70 px. The delay is read from the number the text starts with: keep
+        // the number first and unchanged.
+        N_("3 sec"),
+        // TRANSLATORS: keep the number first (see "3 sec").
+        N_("5 sec"),
+        // TRANSLATORS: keep the number first (see "3 sec").
+        N_("10 sec"),
+        // TRANSLATORS: keep the number first (see "3 sec").
+        N_("20 sec"),
+        // TRANSLATORS: keep the number first (see "3 sec").
+        N_("30 sec"),
+        // TRANSLATORS: keep the number first (see "3 sec").
+        N_("60 sec"),
+        // TRANSLATORS: keep the number first (see "3 sec").
+        N_("120 sec")};
     GList* items = nullptr;
-    for (const char* choice : {N_("3 sec"), N_("5 sec"), N_("10 sec"), N_("20 sec"), N_("30 sec"),
-                               N_("60 sec"), N_("120 sec")})
+    for (const char* choice : delays)
         items = g_list_append(items, const_cast<char*>(_(choice)));
     gtk_combo_set_popdown_strings(GTK_COMBO(w), items);
     g_list_free(items);
@@ -333,6 +355,7 @@ GtkWidget* view_local_screen_build() {
         {"scrolledwindow_local_tree", K::ScrolledWindow, nullptr, 210, 189, 210, 340, nullptr, 0,
          scrolled_automatic},
         {"ctree_local", K::CTree, "scrolledwindow_local_tree", 0, 0, 0, 0, nullptr, 0, tree_look},
+        // TRANSLATORS: placeholder text that is never shown; keep it unchanged.
         {"label1", K::Label, "ctree_local", 0, 0, 0, 0, N_("label1")},
         {"scrolledwindow_local_list", K::ScrolledWindow, nullptr, 420, 189, 290, 340, nullptr, 0,
          scrolled_automatic},
@@ -343,6 +366,8 @@ GtkWidget* view_local_screen_build() {
          entry_read_only},
     };
     GtkWidget* w = screen_build({.name = "window_view_local",
+                                 // TRANSLATORS: window title of the slide projects screen
+                                 // (not shown: the box has no window manager).
                                  .title = N_("view local"),
                                  .accelerators = true,
                                  .navigation_keys = true,

@@ -194,6 +194,8 @@ GtkWidget* graphic_screen_build() {
         picture_row("pixmap_graphic", "eventbox_graphic", 0, 0, 0, 0),
     };
     GtkWidget* w = screen_build({.name = "window_graphic",
+                                 // TRANSLATORS: window title of the slideshow player (not
+                                 // shown: the box has no window manager).
                                  .title = N_("window1"),
                                  .width = GRAPHIC_WIDTH,
                                  .height = GRAPHIC_HEIGHT,

@@ -62,6 +62,8 @@ GtkWidget* error_dialog_build() {
         text_row("label_error_message"),
     };
     GtkWidget* w = screen_build({.name = "window_error_message",
+                                 // TRANSLATORS: window title of the error dialog (not
+                                 // shown: the box has no window manager).
                                  .title = N_("error message window"),
                                  .navigation_keys = true,
                                  .top_name = "fixed_error_message",
@@ -83,6 +85,8 @@ GtkWidget* check_dialog_build() {
         text_row("label_check_message"),
     };
     GtkWidget* w = screen_build({.name = "window_check_message",
+                                 // TRANSLATORS: window title of the confirmation dialog
+                                 // (not shown: the box has no window manager).
                                  .title = N_("check message window"),
                                  .accelerators = true,
                                  .top_name = "fixed_check_message",
@@ -104,6 +108,8 @@ GtkWidget* info_dialog_build() {
         picture_row("pixmap_dialog", nullptr, 192, 224, 419, 249),
     };
     GtkWidget* w = screen_build({.name = "window_info_message",
+                                 // TRANSLATORS: window title of the information dialog
+                                 // (not shown: the box has no window manager).
                                  .title = N_("window_info_message"),
                                  .top_name = "fixed1",
                                  .rows = rows});
@@ -132,6 +138,8 @@ void confirmation_buttons_disable() {
 }
 
 void confirmation_show_in_process() {
+    // TRANSLATORS: replaces the question of the confirmation dialog while
+    // the confirmed work runs.
     label_set(window_check_message, "label_check_message", _("In process..."));
     flush_events();
 }

@@ -229,12 +229,16 @@ GtkWidget* picture_widget_new(GtkWidget* window, const char* file_name) {
         return placeholder_picture_new(window);
     char* path = pixmap_file_find("../pixmaps", file_name);
     if (!path) {
+        // TRANSLATORS: a warning in the program's log, not on the screen; %s
+        // is the name of a picture file.
         g_warning(_("Couldn't find pixmap file: %s"), file_name);
         return placeholder_picture_new(window);
     }
     GdkBitmap* mask = nullptr;
     GdkPixmap* pixmap = xpm_file_load(gtk_widget_get_colormap(window), path, &mask);
     if (!pixmap) {
+        // TRANSLATORS: a warning in the program's log, not on the screen; %s
+        // is the path of a picture file.
         g_warning(_("Error loading pixmap file: %s"), path);
         g_free(path);
         return placeholder_picture_new(window);
