@@ -11,9 +11,24 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+// A 32-bit build without large-file support fails its directory reads with
+// EOVERFLOW on file systems with 64-bit inode numbers.
+static_assert(sizeof(ino_t) == 8 && sizeof(off_t) == 8, "build with _FILE_OFFSET_BITS=64");
+
 namespace {
 
 constexpr std::size_t NAME_SLOT = 1000;
+
+DirRead dir_read = ::readdir;
+
+// The next entry, or null at the end of the directory and on a failed read;
+// `failed` tells the two apart.
+dirent* next_entry(DIR* d, bool& failed) {
+    errno = 0;
+    dirent* e = dir_read(d);
+    failed = !e && errno != 0;
+    return e;
+}
 
 struct DirCloser {
     void operator()(DIR* d) const { closedir(d); }
@@ -48,17 +63,22 @@ int subdirs_walk(const std::string& dir, std::vector<std::string>* names) {
     }
     bool entered = chdir(path.c_str()) == 0;
     int count = 0;
+    bool failed = false;
     while (!(names && names->size() >= SUBDIRS_MAX)) {
-        errno = 0;
-        dirent* e = readdir(d.get());
-        if (!e)
+        dirent* e = next_entry(d.get(), failed);
+        if (!e) {
+            if (failed)
+                std::fprintf(stderr, "cannot read directory: %s: %s\n", dir.c_str(),
+                             std::strerror(errno));
             break;
+        }
         if (e->d_name[0] == '.')
             continue;
         // By name within the open directory, which is where the working
         // directory now is; links are not followed.
         struct stat st;
-        if (fstatat(dirfd(d.get()), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode))
+        if (fstatat(dirfd(d.get()), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISDIR(st.st_mode))
             continue;
         if (names)
             names->emplace_back(e->d_name, strnlen(e->d_name, NAME_SLOT - 1));
@@ -67,17 +87,32 @@ int subdirs_walk(const std::string& dir, std::vector<std::string>* names) {
     if (entered && chdir("..") != 0) {
         // Stays inside the walked directory; nothing depends on it.
     }
+    if (failed) {
+        if (names)
+            names->clear();
+        return -1;
+    }
     return count;
 }
 
 } // namespace
+
+ScopedDirRead::ScopedDirRead(DirRead read) : saved_(dir_read) {
+    dir_read = read;
+}
+
+ScopedDirRead::~ScopedDirRead() {
+    dir_read = saved_;
+}
 
 int directory_subdirs_list(const std::string& dir, std::vector<std::string>& names) {
     names.clear();
     return subdirs_walk(dir, &names);
 }
 
-int directory_subdirs_count(const std::string& dir) { return subdirs_walk(dir, nullptr); }
+int directory_subdirs_count(const std::string& dir) {
+    return subdirs_walk(dir, nullptr);
+}
 
 std::string path_join(const char* dir, const std::string& name) {
     std::string d = dir ? dir : "";
@@ -118,11 +153,18 @@ int remove_tree(const std::string& path, int options) {
         return -1;
     }
     bool failed = false;
-    while (dirent* e = readdir(d.get())) {
+    bool read_failed = false;
+    while (dirent* e = next_entry(d.get(), read_failed)) {
         if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0)
             continue;
         if (remove_tree(path_join(path.c_str(), e->d_name), options) != 0)
             failed = true;
+    }
+    // What could not be read is still there: the directory stays, and the
+    // removal fails below.
+    if (read_failed) {
+        std::fprintf(stderr, "cannot read directory: %s: %s\n", path.c_str(), std::strerror(errno));
+        failed = true;
     }
     if (closedir(d.release()) != 0) {
         std::printf("unable to close `%s'", path.c_str());

@@ -88,12 +88,18 @@ TEST(PathJoin, Table) {
         const char* name;
         const char* result;
     } cases[] = {
-        {"/slides", "x", "/slides/x"}, {"/slides/", "//x", "/slides/x"}, {"", "x", "/x"},
-        {nullptr, "x", "/x"},          {"/slides//", "x", "/slides//x"}, {"/slides", "", "/slides/"},
-        {"a", "b/c", "a/b/c"},         {"/", "/", "/"},
+        {"/slides", "x", "/slides/x"},
+        {"/slides/", "//x", "/slides/x"},
+        {"", "x", "/x"},
+        {nullptr, "x", "/x"},
+        {"/slides//", "x", "/slides//x"},
+        {"/slides", "", "/slides/"},
+        {"a", "b/c", "a/b/c"},
+        {"/", "/", "/"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(path_join(c.dir, c.name), c.result) << (c.dir ? c.dir : "(null)") << " + " << c.name;
+        EXPECT_EQ(path_join(c.dir, c.name), c.result)
+            << (c.dir ? c.dir : "(null)") << " + " << c.name;
 }
 
 TEST(RemoveTree, MissingPath) {
@@ -155,9 +161,76 @@ TEST(RemoveTree, FailingEntriesAreReportedAndTheRestRemoved) {
     std::string printed = out.finish();
     EXPECT_NE(printed.find("unable to stat `/slides/p/deep/" + level + "/"), std::string::npos);
     EXPECT_NE(printed.find("unable to remove `/slides/p/deep'"), std::string::npos);
-    EXPECT_TRUE(printed.ends_with("unable to remove `/slides/p'")) << printed.substr(printed.size() - 100);
+    EXPECT_TRUE(printed.ends_with("unable to remove `/slides/p'"))
+        << printed.substr(printed.size() - 100);
     EXPECT_EQ(printed.find('\n'), std::string::npos);
     EXPECT_FALSE(box.exists("/slides/p/a"));
     EXPECT_FALSE(box.exists("/slides/p/z"));
     EXPECT_TRUE(box.exists("/slides/p/deep"));
+}
+
+namespace {
+
+// A directory read that fails after `reads_before_failure` good reads, with
+// EOVERFLOW as on a 32-bit build without large-file support. (A directory
+// removed while it is read does not serve: glibc reports that as its end.)
+int reads_before_failure = 0;
+
+dirent* read_then_overflow(DIR* d) {
+    if (reads_before_failure-- > 0)
+        return readdir(d);
+    errno = EOVERFLOW;
+    return nullptr;
+}
+
+} // namespace
+
+TEST(Subdirs, FailedReadIsAnErrorNotTheEnd) {
+    SimBox box;
+    for (const char* d : {"/slides/a", "/slides/b", "/slides/c"})
+        mkdir(box.path(d).c_str(), 0755);
+    ScopedDirRead seam(read_then_overflow);
+    // At the first read, between entries, at the last read (where the end
+    // would have come).
+    for (int good_reads : {0, 3, 5}) {
+        for (bool listing : {true, false}) {
+            SCOPED_TRACE((listing ? "list, good reads " : "count, good reads ") +
+                         std::to_string(good_reads));
+            reads_before_failure = good_reads;
+            ASSERT_EQ(chdir("/"), 0);
+            std::vector<std::string> names{"stale"};
+            testing::internal::CaptureStderr();
+            StdoutCapture out;
+            int result = listing ? directory_subdirs_list("/slides", names)
+                                 : directory_subdirs_count("/slides");
+            EXPECT_EQ(out.finish(), "");
+            EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                      "cannot read directory: /slides: Value too large for defined data type\n");
+            EXPECT_EQ(result, -1);
+            EXPECT_TRUE(names.empty() || !listing);
+            // Left where a whole walk leaves it: the walked directory's parent.
+            EXPECT_EQ(cwd(), box.root());
+        }
+    }
+    // Reads that do not fail: the whole directory.
+    reads_before_failure = 1000;
+    std::vector<std::string> names;
+    EXPECT_EQ(directory_subdirs_list("/slides", names), 3);
+    EXPECT_EQ(directory_subdirs_count("/slides"), 3);
+}
+
+TEST(RemoveTree, FailedReadKeepsTheDirectoryAndFails) {
+    SimBox box;
+    box.write("/slides/p/a", "x");
+    box.write("/slides/p/b", "x");
+    reads_before_failure = 0;
+    ScopedDirRead seam(read_then_overflow);
+    testing::internal::CaptureStderr();
+    StdoutCapture out;
+    EXPECT_EQ(remove_tree("/slides/p", REMOVE_RECURSIVE | REMOVE_FORCE), -1);
+    EXPECT_EQ(out.finish(), "unable to remove `/slides/p'");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "cannot read directory: /slides/p: Value too large for defined data type\n");
+    EXPECT_TRUE(box.exists("/slides/p/a"));
+    EXPECT_TRUE(box.exists("/slides/p/b"));
 }
