@@ -3,15 +3,31 @@
 #include "device/command.h"
 
 #include <cstdlib>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace box {
 
 const std::string& sysroot() {
+    // Read at the first box path, which start-up meets before it changes the
+    // working directory: a relative R is taken from where the program was
+    // started, and the environment is given the absolute path, so that the
+    // tools started later find the same box from wherever they run.
     static const std::string root = [] {
         const char* r = std::getenv("OMBRIX_SYSROOT");
         std::string s = r ? r : "";
+        if (!s.empty() && s[0] != '/') {
+            // As getcwd will name it later ("./box", "../x/box" resolved).
+            std::unique_ptr<char, decltype(&std::free)> abs(realpath(s.c_str(), nullptr),
+                                                            &std::free);
+            char cwd[4096];
+            if (abs)
+                s = abs.get();
+            else if (getcwd(cwd, sizeof cwd))
+                s = std::string(cwd) + (cwd[1] ? "/" : "") + s;
+            setenv("OMBRIX_SYSROOT", s.c_str(), 1);
+        }
         while (s.size() > 1 && s.back() == '/')
             s.pop_back();
         return s;
@@ -41,7 +57,8 @@ std::string tool_path(std::string_view name) {
             std::size_t end = dirs.find(':', start);
             if (end == std::string::npos)
                 end = dirs.size();
-            std::string p = (end > start ? dirs.substr(start, end - start) : ".") + "/" + std::string(name);
+            std::string p =
+                (end > start ? dirs.substr(start, end - start) : ".") + "/" + std::string(name);
             if (access(p.c_str(), X_OK) == 0)
                 return p;
             start = end + 1;

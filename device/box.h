@@ -12,7 +12,8 @@
 
 namespace box {
 
-// The sysroot R, or empty when the program runs on the real box. Read once.
+// The sysroot R, or empty when the program runs on the real box. Read once;
+// a relative R is made absolute (also in the environment the tools inherit).
 const std::string& sysroot();
 
 // The file-system path of a box path: R + path, or the path itself.

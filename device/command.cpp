@@ -51,7 +51,8 @@ class Child {
     ~Child() { wait(); }
     Child(const Child&) = delete;
     Child& operator=(const Child&) = delete;
-    bool spawn(const char* path, char* const argv[], int stdout_fd);
+    bool spawn(const char* path, char* const argv[], int stdout_fd,
+               ChildLocale locale = ChildLocale::inherited);
     bool started() const { return pid_ > 0; }
     // The raw wait status, or -1 when nothing was started.
     int wait() {
@@ -78,13 +79,33 @@ struct FileActions {
     ~FileActions() { posix_spawn_file_actions_destroy(&fa); }
 };
 
+// The environment of a child: the program's own, or the same with LC_ALL=C in
+// place of any LC_ALL it has. Built at each start, as settings loads change
+// the environment.
+class ChildEnvironment {
+  public:
+    explicit ChildEnvironment(ChildLocale locale) {
+        if (locale == ChildLocale::inherited)
+            return;
+        for (char** e = environ; *e; ++e)
+            if (std::strncmp(*e, "LC_ALL=", 7) != 0)
+                entries_.push_back(*e);
+        entries_.push_back(const_cast<char*>("LC_ALL=C"));
+        entries_.push_back(nullptr);
+    }
+    char* const* get() const { return entries_.empty() ? environ : entries_.data(); }
+
+  private:
+    std::vector<char*> entries_;
+};
+
 struct SpawnAttr {
     posix_spawnattr_t attr;
     SpawnAttr() { posix_spawnattr_init(&attr); }
     ~SpawnAttr() { posix_spawnattr_destroy(&attr); }
 };
 
-bool Child::spawn(const char* path, char* const argv[], int stdout_fd) {
+bool Child::spawn(const char* path, char* const argv[], int stdout_fd, ChildLocale locale) {
     FileActions fa;
     if (stdout_fd >= 0 && posix_spawn_file_actions_adddup2(&fa.fa, stdout_fd, STDOUT_FILENO) != 0)
         return false;
@@ -109,8 +130,9 @@ bool Child::spawn(const char* path, char* const argv[], int stdout_fd) {
     posix_spawnattr_setsigdefault(&sa.attr, &defaults);
     posix_spawnattr_setflags(&sa.attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
 
+    ChildEnvironment env(locale);
     pid_t pid;
-    if (posix_spawn(&pid, path, &fa.fa, &sa.attr, argv, environ) != 0)
+    if (posix_spawn(&pid, path, &fa.fa, &sa.attr, argv, env.get()) != 0)
         return false;
     pid_ = pid;
     return true;
@@ -128,14 +150,15 @@ std::vector<char*> make_argv(const std::vector<std::string>& args) {
 
 // Starts the program with its standard output on a pipe; `out` is the read
 // end. False when it could not be started.
-bool spawn_reading(Child& child, Fd& out, const std::string& path, const std::vector<std::string>& args) {
+bool spawn_reading(Child& child, Fd& out, const std::string& path,
+                   const std::vector<std::string>& args, ChildLocale locale) {
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0)
         return false;
     Fd read_end(fds[0]);
     Fd write_end(fds[1]);
     auto argv = make_argv(args);
-    if (!child.spawn(path.c_str(), argv.data(), write_end.get()))
+    if (!child.spawn(path.c_str(), argv.data(), write_end.get(), locale))
         return false;
     write_end.reset(); // so that the read sees the end when the child ends
     out.reset(read_end.release());
@@ -168,7 +191,9 @@ std::string read_capture(int fd, std::size_t capacity) {
     return text;
 }
 
-std::vector<std::string> shell_argv(const std::string& command) { return {"/bin/sh", "-c", command}; }
+std::vector<std::string> shell_argv(const std::string& command) {
+    return {"/bin/sh", "-c", command};
+}
 
 int status_code(int st) {
     if (st < 0)
@@ -180,10 +205,11 @@ int status_code(int st) {
     return -1;
 }
 
-std::string capture(const std::string& path, const std::vector<std::string>& argv, std::size_t capacity) {
+std::string capture(const std::string& path, const std::vector<std::string>& argv,
+                    std::size_t capacity, ChildLocale locale) {
     Child child;
     Fd out;
-    if (!spawn_reading(child, out, path, argv))
+    if (!spawn_reading(child, out, path, argv, locale))
         return {};
     std::string text = read_capture(out.get(), capacity);
     out.reset();
@@ -205,15 +231,16 @@ std::string shell_quote(std::string_view text) {
     return q;
 }
 
-std::string command_output(const std::string& command, std::size_t capacity) {
-    return capture("/bin/sh", shell_argv(command), capacity);
+std::string command_output(const std::string& command, std::size_t capacity, ChildLocale locale) {
+    return capture("/bin/sh", shell_argv(command), capacity, locale);
 }
 
-bool command_first_line(const std::string& command, std::string& line, std::size_t size) {
+bool command_first_line(const std::string& command, std::string& line, std::size_t size,
+                        ChildLocale locale) {
     line.clear();
     Child child;
     Fd out;
-    if (!spawn_reading(child, out, "/bin/sh", shell_argv(command)))
+    if (!spawn_reading(child, out, "/bin/sh", shell_argv(command), locale))
         return false;
     std::size_t limit = size > 0 ? size - 1 : 0;
     std::string text;
@@ -223,8 +250,10 @@ bool command_first_line(const std::string& command, std::string& line, std::size
         ssize_t r = read_some(out.get(), buf, std::min(sizeof buf, limit - text.size()));
         if (r <= 0)
             break;
-        const char* nl = static_cast<const char*>(std::memchr(buf, '\n', static_cast<std::size_t>(r)));
-        std::size_t take = nl ? static_cast<std::size_t>(nl - buf) + 1 : static_cast<std::size_t>(r);
+        const char* nl =
+            static_cast<const char*>(std::memchr(buf, '\n', static_cast<std::size_t>(r)));
+        std::size_t take =
+            nl ? static_cast<std::size_t>(nl - buf) + 1 : static_cast<std::size_t>(r);
         text.append(buf, take);
         done = nl || text.size() >= limit;
     }
@@ -246,10 +275,11 @@ int command_status(const std::string& command) {
     return status_code(child.wait());
 }
 
-std::string program_output(const std::string& path, const std::vector<std::string>& args, std::size_t capacity) {
+std::string program_output(const std::string& path, const std::vector<std::string>& args,
+                           std::size_t capacity, ChildLocale locale) {
     std::vector<std::string> argv{path};
     argv.insert(argv.end(), args.begin(), args.end());
-    return capture(path, argv, capacity);
+    return capture(path, argv, capacity, locale);
 }
 
 int program_status(const std::string& path, const std::vector<std::string>& args) {
@@ -393,7 +423,8 @@ bool file_replace(std::string_view box_path, std::string_view content) {
         ::umask(mask);
         mode = 0666 & ~mask;
     }
-    bool ok = ::fchmod(fd.get(), mode) == 0 && write_all(fd.get(), content) && ::fsync(fd.get()) == 0;
+    bool ok =
+        ::fchmod(fd.get(), mode) == 0 && write_all(fd.get(), content) && ::fsync(fd.get()) == 0;
     fd.reset();
     if (!ok || ::rename(tmp.c_str(), target.c_str()) != 0) {
         ::unlink(tmp.c_str());
@@ -413,6 +444,10 @@ void rootfs_lock() {
     command_status(box::cmd_path("/etc/rc.d/init.d/readonly") + " start 1>/dev/null 2>/dev/null");
 }
 
-void rootfs_remount_rw() { command_status(box::cmd_tool("mount") + " -o remount,rw " + box::cmd_path("/")); }
+void rootfs_remount_rw() {
+    command_status(box::cmd_tool("mount") + " -o remount,rw " + box::cmd_path("/"));
+}
 
-void rootfs_remount_ro() { command_status(box::cmd_tool("mount") + " -o remount,ro " + box::cmd_path("/")); }
+void rootfs_remount_ro() {
+    command_status(box::cmd_tool("mount") + " -o remount,ro " + box::cmd_path("/"));
+}

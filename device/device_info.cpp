@@ -22,7 +22,7 @@ std::string first_word(std::string_view text) {
 
 std::string host_name_get() {
     std::string line;
-    if (!command_first_line(box::cmd_path("/bin/hostname"), line, 1024))
+    if (!command_first_line(box::cmd_path("/bin/hostname"), line, 1024, ChildLocale::c))
         return {};
     if (line.back() == '\n')
         line.pop_back();
@@ -31,10 +31,12 @@ std::string host_name_get() {
 
 std::string memory_status_get() {
     std::string line;
-    if (!command_first_line(box::cmd_tool("df") + " | grep slides", line, 1024))
+    if (!command_first_line(box::cmd_tool("df") + " | grep slides", line, 1024, ChildLocale::c))
         return {};
     auto words = words_of(line);
-    auto word = [&](std::size_t i) { return i < words.size() ? words[i].substr(0, 111) : std::string(); };
+    auto word = [&](std::size_t i) {
+        return i < words.size() ? words[i].substr(0, 111) : std::string();
+    };
     std::string available = word(3), use = word(4);
     // TRANSLATORS: the free space of the slide store on the main screen's
     // status line: the free kilobytes (the K follows the number), then the
@@ -44,10 +46,10 @@ std::string memory_status_get() {
 
 std::string version_text_get() {
     std::string line;
-    if (!command_first_line("cat " + box::cmd_path("/etc/ver/BUILD"), line, 256))
+    if (!command_first_line("cat " + box::cmd_path("/etc/ver/BUILD"), line, 256, ChildLocale::c))
         return {};
     std::string build = first_word(line);
-    if (!command_first_line("cat " + box::cmd_path("/etc/ver/VERSION"), line, 256))
+    if (!command_first_line("cat " + box::cmd_path("/etc/ver/VERSION"), line, 256, ChildLocale::c))
         return {};
     std::string version = first_word(line);
     settings_load("/etc/sysconfig/i18n");
@@ -78,14 +80,19 @@ bool admin_password_check(const std::string& typed) {
 
 bool host_is_alive(const std::string& host) {
     std::string line;
-    if (!command_first_line(box::cmd_path("/bin/ping") + " " + shell_quote(host), line, 256))
+    if (!command_first_line(box::cmd_path("/bin/ping") + " " + shell_quote(host), line, 256,
+                            ChildLocale::c))
         return false;
     return line == host + " is alive!\n";
 }
 
-bool dhcp_server_running() { return command_status("test -f " + box::cmd_path("/var/lock/subsys/udhcpd")) == 0; }
+bool dhcp_server_running() {
+    return command_status("test -f " + box::cmd_path("/var/lock/subsys/udhcpd")) == 0;
+}
 
-void system_reboot() { command_status(box::cmd_tool("reboot")); }
+void system_reboot() {
+    command_status(box::cmd_tool("reboot"));
+}
 
 // Run without a shell (one process per tree node, and every node is decoded
 // on each scan): the name reaches the tool as one argument.

@@ -1,4 +1,5 @@
 // Facts about the box and its system actions; each runs its command anew.
+// The commands whose output is read run in the C locale (ChildLocale::c).
 #pragma once
 
 #include <string>

@@ -2,8 +2,8 @@
 
 #include "device/box.h"
 #include "device/command.h"
-#include "device/text.h"
 #include "device/device_info.h"
+#include "device/text.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -19,16 +19,21 @@ const char* const IFCFG_DIR = "/etc/sysconfig/ifcfg";
 const char* const RESOLV_CONF = "/etc/resolv.conf";
 const char* const DHCPD_FILE = "/etc/sysconfig/dhcpd";
 
-bool index_ok(int index) { return index >= 0 && index <= 1; }
+bool index_ok(int index) {
+    return index >= 0 && index <= 1;
+}
 
-std::string interface_file(int index) { return std::string(IFCFG_DIR) + "/" + interface_table[index]; }
+std::string interface_file(int index) {
+    return std::string(IFCFG_DIR) + "/" + interface_table[index];
+}
 
 // The callers pass fixed words; anything else would still reach the shell
 // as one word.
 std::string shell_word(const char* text) {
     std::string_view t(text);
-    bool plain = !t.empty() && t.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
-                                                   "0123456789._-") == std::string_view::npos;
+    bool plain =
+        !t.empty() && t.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                          "0123456789._-") == std::string_view::npos;
     return plain ? std::string(t) : shell_quote(t);
 }
 
@@ -63,9 +68,9 @@ int interface_address_get(const char* interface, std::string& address, std::stri
     address.clear();
     mask.clear();
     std::string line;
-    std::string command =
-        box::cmd_path("/sbin/ifconfig") + " " + shell_word(interface) + " 2>/dev/null | grep \"inet addr\"";
-    if (!command_first_line(command, line, 1024))
+    std::string command = box::cmd_path("/sbin/ifconfig") + " " + shell_word(interface) +
+                          " 2>/dev/null | grep \"inet addr\"";
+    if (!command_first_line(command, line, 1024, ChildLocale::c))
         return 1;
     int result = 0;
     auto at = line.find("addr:");
@@ -87,7 +92,8 @@ int interface_address_get(const char* interface, std::string& address, std::stri
 int default_gateway_get(std::string& gateway) {
     gateway.clear();
     std::string line;
-    if (!command_first_line(box::cmd_path("/sbin/route") + " -n 2>/dev/null | grep \"UG\"", line, 1024))
+    if (!command_first_line(box::cmd_path("/sbin/route") + " -n 2>/dev/null | grep \"UG\"", line,
+                            1024, ChildLocale::c))
         return 1;
     auto at = line.find("0.0.0.0");
     if (at == std::string::npos)
@@ -206,7 +212,7 @@ int network_settings_save(const NetworkSettings& s) {
 
 std::string dhcp_server_setting_get() {
     std::string line;
-    if (!command_first_line("cat " + box::cmd_path(DHCPD_FILE), line, 64))
+    if (!command_first_line("cat " + box::cmd_path(DHCPD_FILE), line, 64, ChildLocale::c))
         return {};
     auto words = words_of(line);
     return words.empty() ? std::string() : words[0].substr(0, 63);
