@@ -106,6 +106,11 @@ struct SpawnAttr {
 };
 
 bool Child::spawn(const char* path, char* const argv[], int stdout_fd, ChildLocale locale) {
+    // A program that is not there is not started. posix_spawn reports that
+    // itself, except where vfork is emulated by a fork (qemu-user), and the
+    // child then ends with 127 as if the program had.
+    if (::access(path, X_OK) != 0)
+        return false;
     FileActions fa;
     if (stdout_fd >= 0 && posix_spawn_file_actions_adddup2(&fa.fa, stdout_fd, STDOUT_FILENO) != 0)
         return false;
