@@ -13,9 +13,7 @@
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
+#include <unistd.h> // environ
 
 namespace {
 
@@ -384,7 +382,12 @@ std::string link_target(std::string path) {
         if (n <= 0 || static_cast<std::size_t>(n) >= target.size())
             return path;
         target.resize(static_cast<std::size_t>(n));
-        path = target[0] == '/' ? target : dir_of(path) + "/" + target;
+        if (target[0] == '/') {
+            path = target;
+        } else {
+            std::string dir = dir_of(path);
+            path = dir.append("/").append(target);
+        }
     }
     return path;
 }
