@@ -22,7 +22,7 @@ struct NetworkSettings {
 };
 
 std::string ip_format(PackedAddress a);
-int ip_text_check(const std::string& text);             // 0 acceptable, 1 not
+int ip_text_check(const std::string& text); // 0 acceptable, 1 not
 PackedAddress ip_text_parse(const std::string& text);
 
 // Live state from ifconfig and route. 0 when found, 1 otherwise.
@@ -39,5 +39,5 @@ void network_settings_load_current(NetworkSettings& s);
 void network_settings_load_stored(NetworkSettings& s);
 int network_settings_save(const NetworkSettings& s);
 
-std::string dhcp_server_setting_get();              // first word, at most 63 characters
+std::string dhcp_server_setting_get();               // first word, at most 63 characters
 void dhcp_server_setting_set(const char* on_or_off); // the literal "on" or "off"

@@ -18,4 +18,5 @@ void trace_line(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // A text cut to at most `size - 1` bytes without splitting a UTF-8 character.
 std::string utf8_cut(std::string_view text, std::size_t size);
 // A printf format filled into a text of at most size - 1 bytes, cut as above.
-std::string format_cut(std::size_t size, const char* format, ...) __attribute__((format(printf, 2, 3)));
+std::string format_cut(std::size_t size, const char* format, ...)
+    __attribute__((format(printf, 2, 3)));

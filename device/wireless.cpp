@@ -12,7 +12,8 @@ const char* const WEP_FILE = "/etc/sysconfig/wlan.wep";
 
 void setconf(const char* file, const char* key, const std::string& quoted_value) {
     rootfs_unlock();
-    command_status(box::cmd_tool("setconf") + " " + box::cmd_path(file) + " " + key + " " + quoted_value);
+    command_status(box::cmd_tool("setconf") + " " + box::cmd_path(file) + " " + key + " " +
+                   quoted_value);
     rootfs_lock();
 }
 
@@ -34,7 +35,8 @@ std::string wep_state_read() {
 }
 
 void wep_state_write(const std::string& on_or_off) {
-    setconf(WEP_FILE, "dot11PrivacyInvoked", strcasecmp(on_or_off.c_str(), "on") == 0 ? "true" : "false");
+    setconf(WEP_FILE, "dot11PrivacyInvoked",
+            strcasecmp(on_or_off.c_str(), "on") == 0 ? "true" : "false");
 }
 
 void essid_write(const std::string& essid) {
@@ -46,4 +48,6 @@ void essid_write(const std::string& essid) {
     setconf(WLAN_FILE, "ESSID", shell_quote(encoded));
 }
 
-void channel_write(const std::string& channel) { setconf(WLAN_FILE, "CHANNEL", shell_quote(channel)); }
+void channel_write(const std::string& channel) {
+    setconf(WLAN_FILE, "CHANNEL", shell_quote(channel));
+}
