@@ -7,6 +7,7 @@
 
 #include <gdk/gdkkeysyms.h>
 
+#include <initializer_list>
 #include <string>
 
 int confirm_answer = 0;
@@ -47,6 +48,14 @@ void navigation_off(GtkWidget* dialog) {
         widget_set_sensitive(dialog, name, false);
 }
 
+// No button of a dialog takes the keyboard focus: none of them can be
+// pressed by a key that merely reaches the focus, and Tab has nowhere to go.
+void buttons_unfocusable(GtkWidget* dialog, std::initializer_list<const char*> names) {
+    for (const char* name : names)
+        if (GtkWidget* button = widget_by_name(dialog, name))
+            GTK_WIDGET_UNSET_FLAGS(button, GTK_CAN_FOCUS);
+}
+
 } // namespace
 
 GtkWidget* error_dialog_build() {
@@ -68,6 +77,7 @@ GtkWidget* error_dialog_build() {
                                  .navigation_keys = true,
                                  .top_name = "fixed_error_message",
                                  .rows = rows});
+    buttons_unfocusable(w, {"button_back", "button_dlg_ok", "button_home"});
     return w;
 }
 
@@ -92,6 +102,8 @@ GtkWidget* check_dialog_build() {
                                  .top_name = "fixed_check_message",
                                  .rows = rows});
     navigation_off(w);
+    buttons_unfocusable(w,
+                        {"button_check_ok", "button_check_cancel", "button_back", "button_home"});
     return w;
 }
 
@@ -114,6 +126,7 @@ GtkWidget* info_dialog_build() {
                                  .top_name = "fixed1",
                                  .rows = rows});
     navigation_off(w);
+    buttons_unfocusable(w, {"button_back", "button_dlg_ok", "button_home"});
     return w;
 }
 

@@ -112,6 +112,24 @@ gboolean never_activate(GtkWidget* button, guint, gpointer) {
 
 void run_action(GtkWidget*, gpointer action) { reinterpret_cast<void (*)()>(action)(); }
 
+// Return and keypad Enter reach a window's default or focused widget through
+// "activate-default", space through "activate-focus". A button must not
+// answer them: it may hold the focus only because the toolkit gave the first
+// button of a shown window the focus. Buttons act on clicks and on their
+// accelerators; an entry answers Return itself, before the window's bindings.
+void button_not_by_key(GtkWindow* window, GtkWidget* target, const char* signal) {
+    if (target && GTK_IS_BUTTON(target))
+        g_signal_stop_emission_by_name(window, signal);
+}
+void no_default_button(GtkWindow* window, gpointer) {
+    GtkWidget* d = window->default_widget;
+    button_not_by_key(window, d && GTK_WIDGET_IS_SENSITIVE(d) ? d : window->focus_widget,
+                      "activate-default");
+}
+void no_focus_button(GtkWindow* window, gpointer) {
+    button_not_by_key(window, window->focus_widget, "activate-focus");
+}
+
 } // namespace
 
 GtkWidget* screen_build(const ScreenLayout& layout) {
@@ -127,6 +145,8 @@ GtkWidget* screen_build(const ScreenLayout& layout) {
     gtk_window_set_position(GTK_WINDOW(window), GTK_WIN_POS_CENTER);
     if (layout.modal)
         gtk_window_set_modal(GTK_WINDOW(window), TRUE);
+    g_signal_connect(window, "activate-default", G_CALLBACK(no_default_button), nullptr);
+    g_signal_connect(window, "activate-focus", G_CALLBACK(no_focus_button), nullptr);
 
     GtkWidget* top =
         layout.top_kind == WidgetKind::EventBox ? gtk_event_box_new() : gtk_fixed_new();
