@@ -80,8 +80,15 @@ int subdirs_walk(const std::string& dir, std::vector<std::string>* names) {
         if (fstatat(dirfd(d.get()), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 ||
             !S_ISDIR(st.st_mode))
             continue;
-        if (names)
-            names->emplace_back(e->d_name, strnlen(e->d_name, NAME_SLOT - 1));
+        if (names) {
+            // A name longer than its slot is left out: cut, it would name
+            // another directory.
+            if (strnlen(e->d_name, NAME_SLOT) >= NAME_SLOT) {
+                std::fprintf(stderr, "name too long: %s/%s\n", dir.c_str(), e->d_name);
+                continue;
+            }
+            names->emplace_back(e->d_name);
+        }
         ++count;
     }
     if (entered && chdir("..") != 0) {

@@ -65,3 +65,15 @@ std::string format_cut(std::size_t size, const char* format, ...) {
     va_end(args);
     return utf8_cut(text, size);
 }
+
+std::optional<std::string> path_format(std::size_t size, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::string text = vformat(format, args);
+    va_end(args);
+    if (size == 0 || text.size() > size - 1) {
+        std::fprintf(stderr, "path too long: %s\n", text.c_str());
+        return std::nullopt;
+    }
+    return text;
+}

@@ -4,6 +4,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,4 +20,9 @@ void trace_line(const char* format, ...) __attribute__((format(printf, 1, 2)));
 std::string utf8_cut(std::string_view text, std::size_t size);
 // A printf format filled into a text of at most size - 1 bytes, cut as above.
 std::string format_cut(std::size_t size, const char* format, ...)
+    __attribute__((format(printf, 2, 3)));
+// A path made from a printf format, whole when it has at most size - 1
+// bytes. A longer one is not cut (that would name another path): the result
+// is empty and "path too long: PATH" goes to standard error.
+std::optional<std::string> path_format(std::size_t size, const char* format, ...)
     __attribute__((format(printf, 2, 3)));

@@ -9,6 +9,7 @@
 #include "ui/recipe.h"
 #include "ui/registry.h"
 
+#include <optional>
 #include <vector>
 
 int tree_updating = 0;
@@ -86,18 +87,22 @@ void scan_into_tree(GtkCTreeNode* parent, const std::string& dir) {
     if (directory_subdirs_list(dir, names) <= 0)
         return;
     for (const std::string& name : names) {
+        // A child whose path does not fit is left out, and so is all below it.
+        std::optional<std::string> path =
+            path_format(STORE_TEXT_SIZE, "%s/%s", dir.c_str(), name.c_str());
+        if (!path)
+            continue;
         std::string text;
         // A name that decodes to nothing shows as the directory's own name.
         if (!hex_name_decode(name, text) || text == "\n")
             text = name;
-        std::string path = format_cut(STORE_TEXT_SIZE, "%s/%s", dir.c_str(), name.c_str());
-        bool project = is_project(path);
-        GtkCTreeNode* node = add_tree_node(parent, text.c_str(), path,
+        bool project = is_project(*path);
+        GtkCTreeNode* node = add_tree_node(parent, text.c_str(), *path,
                                            project ? "/var/.ap/bin/pixmaps/project.xpm"
                                                    : "/var/.ap/bin/pixmaps/folder.xpm",
                                            false);
-        if (node && !project && directory_subdirs_count(path) >= 1)
-            scan_into_tree(node, path);
+        if (node && !project && directory_subdirs_count(*path) >= 1)
+            scan_into_tree(node, *path);
     }
 }
 

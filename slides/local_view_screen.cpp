@@ -20,6 +20,7 @@
 #include <gdk/gdkkeysyms.h>
 
 #include <cstdio>
+#include <optional>
 
 GtkCTreeNode* selected_tree_node = nullptr;
 std::string selected_slide;
@@ -67,9 +68,13 @@ gboolean slide_press(GtkWidget* item, GdkEventButton* event, gpointer) {
 }
 
 GtkWidget* make_slide_thumbnail_box(const std::string& slides_dir, const char* name) {
-    std::string thumb = format_cut(STORE_TEXT_SIZE, "%s/%s/%s", slides_dir.c_str(), ".thumb", name);
-    GdkPixmap* pixmap = image_pixmap_load(thumb.c_str());
-    trace("-%s-\n", thumb.c_str());
+    // A thumbnail path that does not fit is not looked for: the fallback shows.
+    GdkPixmap* pixmap = nullptr;
+    if (std::optional<std::string> thumb =
+            path_format(STORE_TEXT_SIZE, "%s/%s/%s", slides_dir.c_str(), ".thumb", name)) {
+        pixmap = image_pixmap_load(thumb->c_str());
+        trace("-%s-\n", thumb->c_str());
+    }
     if (!pixmap) {
         std::string fallback = format_cut(STORE_TEXT_SIZE, "%s/%s", PIXMAPS_DIR, "image.xpm");
         pixmap = xpm_icon_load(window_main, fallback.c_str(), nullptr);
@@ -110,7 +115,9 @@ void add_slide_item(GtkWidget* list, const std::string& slides_dir, const char* 
 void load_project_slides() {
     read_project_file(project_file_path);
     GtkWidget* list = view_widget("list_local");
-    std::string slides_dir = format_cut(STORE_TEXT_SIZE, "%s/slides", project_dir.c_str());
+    // Fits whenever the project file's path does, which is longer.
+    std::string slides_dir =
+        path_format(STORE_TEXT_SIZE, "%s/slides", project_dir.c_str()).value_or("");
     for (GList* e = current_file_list; e; e = e->next) {
         const char* name = static_cast<const char*>(e->data);
         trace("File: %s\n", name);

@@ -14,6 +14,7 @@
 
 #include <gdk/gdkkeysyms.h>
 
+#include <optional>
 #include <string>
 
 guint advance_timer = 0;
@@ -76,8 +77,12 @@ int show_current_slide() {
     if (!play_position)
         return -1;
     trace("load image %s/slides/%s\n", project_dir.c_str(), position_name());
-    slide_path = format_cut(STORE_TEXT_SIZE, "%s/slides/%s", project_dir.c_str(), position_name());
-    GdkPixmap* pixmap = image_pixmap_load(slide_path.c_str(), GRAPHIC_WIDTH, GRAPHIC_HEIGHT);
+    // A slide whose path does not fit is not loaded, like a missing one.
+    std::optional<std::string> path =
+        path_format(STORE_TEXT_SIZE, "%s/slides/%s", project_dir.c_str(), position_name());
+    slide_path = path.value_or("");
+    GdkPixmap* pixmap =
+        path ? image_pixmap_load(slide_path.c_str(), GRAPHIC_WIDTH, GRAPHIC_HEIGHT) : nullptr;
     trace("-%s-\n", slide_path.c_str());
     if (!pixmap) {
         trace_line("load pixmap failed...");

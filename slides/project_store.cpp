@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <sys/stat.h>
 
 std::string project_dir;
@@ -69,10 +70,16 @@ bool project_select(const std::string& dir) {
     file_list_discard();
     project_loaded = false;
     project_file_path.clear();
-    project_dir = utf8_cut(dir, STORE_TEXT_SIZE);
+    // Whole: a shorter path would name another directory, which Delete
+    // would then remove.
+    project_dir = dir;
     if (!is_project(project_dir))
         return false;
-    project_file_path = format_cut(STORE_TEXT_SIZE, "%s/prj.prj", project_dir.c_str());
+    std::optional<std::string> file =
+        path_format(STORE_TEXT_SIZE, "%s/prj.prj", project_dir.c_str());
+    if (!file)
+        return false;
+    project_file_path = *file;
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <dirent.h>
 #include <fstream>
@@ -84,6 +85,22 @@ inline void make_project(const SimBox& box, const std::string& dir,
 
 inline void make_dir(const SimBox& box, const std::string& dir) {
     std::system(("mkdir -p '" + box.path(dir) + "'").c_str());
+}
+
+// A directory under /slides whose box path is exactly `length` characters,
+// its parts of at most 253 characters of `fill`. Returns the box path.
+inline std::string make_deep_dir(const SimBox& box, std::size_t length, char fill) {
+    std::string path = "/slides";
+    std::size_t rest = length - path.size();
+    while (rest > 0) {
+        std::size_t n = std::min<std::size_t>(253, rest - 1);
+        if (rest - 1 - n == 1)
+            --n; // leave room for a last part of one character
+        path += "/" + std::string(n, fill);
+        rest -= n + 1;
+    }
+    make_dir(box, path);
+    return path;
 }
 
 // The visible subdirectories of a box directory in the file system's order.

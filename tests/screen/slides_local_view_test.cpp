@@ -3,6 +3,7 @@
 #include "slides/local_tree.h"
 #include "slides/local_view.h"
 #include "slides/project_store.h"
+#include "slides/slides.h"
 #include "tests/screen/slides_fixture.h"
 #include "tests/support/kiosk.h"
 #include "ui/dialogs.h"
@@ -449,4 +450,76 @@ TEST(LocalView, DeleteAFolderOrTheWholeStore) {
     EXPECT_TRUE(box.exists("/slides/.marker"));
     EXPECT_TRUE(children(root()).empty());
     EXPECT_EQ(current_screen, window_view_local);
+}
+
+TEST(LocalTree, DeepFoldersWhilePathsFitAndNoneCut) {
+    SimBox box;
+    struct Case {
+        std::size_t length; // of the folder's box path; it holds the folder "c"
+        bool shown, child_shown;
+    } cases[] = {{1020, true, true},  {1021, true, true},   {1022, true, false},
+                 {1023, true, false}, {1024, false, false}, {1025, false, false}};
+    std::vector<std::string> dirs;
+    char fill = 'g';
+    for (const Case& c : cases) {
+        dirs.push_back(make_deep_dir(box, c.length, fill++));
+        make_dir(box, dirs.back() + "/c");
+    }
+    // Every directory whose path fits is a node, decoded once.
+    std::size_t fitting = 0;
+    for (const std::string& d : dirs) {
+        std::vector<std::size_t> lengths = {d.size(), d.size() + 2}; // the folder and "c"
+        for (std::size_t at = d.find('/', 8); at != std::string::npos; at = d.find('/', at + 1))
+            lengths.push_back(at); // the folders above it
+        fitting += std::count_if(lengths.begin(), lengths.end(), [](auto n) { return n <= 1023; });
+    }
+    Kiosk k(box);
+    box.clear_calls();
+    testing::internal::CaptureStderr();
+    enter_view(k);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(current_screen, window_view_local);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.length);
+        EXPECT_EQ(node_of(dirs[i]) != nullptr, c.shown);
+        EXPECT_EQ(node_of(dirs[i] + "/c") != nullptr, c.child_shown);
+        const std::string skipped = c.shown ? dirs[i] + "/c" : dirs[i];
+        EXPECT_EQ(err.find("path too long: " + skipped + "\n") != std::string::npos,
+                  !c.child_shown);
+    }
+    std::size_t hex_calls = 0;
+    for (const auto& call : box.calls())
+        hex_calls += call[0] == "hex";
+    EXPECT_EQ(hex_calls, fitting);
+}
+
+TEST(LocalView, ThumbnailAndSlidePathsThatDoNotFitAreNotCut) {
+    SimBox box;
+    // 1000 + "/prj.prj" fits; "<dir>/slides/.thumb/" is 1016 characters, and
+    // "<dir>/slides/" 1008, so both names below do not fit whole. Cut at
+    // 1023 they would name the other files.
+    const std::string dir = make_deep_dir(box, 1000, 'p');
+    const std::string thumb = "abcdefgh.png", slide = "abcdefghijklmnopq.png";
+    make_project(box, dir, {thumb, slide}, {thumb, "abcdefg"});
+    write_png(box, dir + "/slides/abcdefghijklmno", 16, 12);
+    write_xpm(box, "/var/.ap/bin/pixmaps/image.xpm", 7, 5);
+    Kiosk k(box);
+    enter_view(k);
+    testing::internal::CaptureStderr();
+    select_and_load(k, dir);
+    std::vector<GtkWidget*> items = slide_items(k);
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(picture_size(entry_picture(items[0])), std::pair(7, 5));
+    EXPECT_EQ(picture_size(entry_picture(items[1])), std::pair(7, 5));
+
+    k.new_output();
+    EXPECT_FALSE(play_from_slide(slide.c_str()));
+    k.pump();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("path too long: " + dir + "/slides/.thumb/" + thumb + "\n"),
+              std::string::npos);
+    EXPECT_NE(err.find("path too long: " + dir + "/slides/" + slide + "\n"), std::string::npos);
+    EXPECT_NE(k.new_output().find("load pixmap failed..."), std::string::npos);
+    EXPECT_EQ(current_screen, window_error_message);
 }

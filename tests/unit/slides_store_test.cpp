@@ -157,3 +157,30 @@ TEST(PlayList, AnEmptyFileGivesNoList) {
     EXPECT_EQ(play_position, nullptr);
     EXPECT_EQ(current_play_list, nullptr);
 }
+
+TEST(ProjectStore, APathWithoutRoomForItsProjectFileIsNeverCut) {
+    SimBox box;
+    // "/prj.prj" adds 8 characters; 1023 fit.
+    struct Case {
+        std::size_t length;
+        bool fits;
+    } cases[] = {{1014, true}, {1015, true}, {1016, false}, {1017, false}};
+    char fill = 'a';
+    for (const Case& c : cases) {
+        const std::string dir = make_deep_dir(box, c.length, fill++);
+        ASSERT_EQ(dir.size(), c.length);
+        make_project(box, dir, {"a.png"});
+        testing::internal::CaptureStderr();
+        const bool selected = project_select(dir);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(selected, c.fits) << c.length;
+        EXPECT_EQ(project_dir, dir) << c.length; // whole, for the delete
+        if (c.fits) {
+            EXPECT_EQ(project_file_path, dir + "/prj.prj");
+            EXPECT_EQ(err, "");
+        } else {
+            EXPECT_EQ(project_file_path, "") << c.length;
+            EXPECT_EQ(err, "path too long: " + dir + "/prj.prj\n");
+        }
+    }
+}
