@@ -11,8 +11,8 @@
 
 // The host by value: the caller may pass pending_host itself, which
 // pending_host_set overwrites.
-void remote_connect(std::string host) {
-    int status = remote_password_check(host);
+void remote_connect(std::string host, bool typed_given) {
+    int status = remote_password_check(host, typed_given);
     pending_host_set(host);
     if (status != 0) {
         label_set(window_password, "label_passwd", _("Please enter password"));

@@ -89,7 +89,7 @@ void connect_password_submit() {
     flush_events();
     const std::string host = pending_host;
     remote_tool_run("-p", {host, typed});
-    remote_connect(host);
+    remote_connect(host, true);
 }
 
 void password_submit() {

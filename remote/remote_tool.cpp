@@ -149,8 +149,8 @@ std::optional<std::string> default_remote_password() {
     return value;
 }
 
-int remote_password_check(const std::string& host) {
-    if (use_default_password) {
+int remote_password_check(const std::string& host, bool typed_given) {
+    if (use_default_password && !typed_given) {
         // Without the setting no password is given: the tool then asks.
         if (std::optional<std::string> password = default_remote_password())
             remote_tool_run("-p", {host, *password});

@@ -45,8 +45,10 @@ int history_list_read(std::span<std::string, HISTORY_LIST_MAX> names,
 std::optional<std::string> default_remote_password();
 
 // The first steps of a connection: on a box that uses the default password
-// it is given first (when the setting has one), then "-cp" asks whether the
-// computer still wants a password. Its status: 0 when none is needed.
-int remote_password_check(const std::string& host);
+// it is given first (when the setting has one, and unless `typed_given`: a
+// password typed for the computer has just been given, and the default would
+// replace it), then "-cp" asks whether the computer still wants a password.
+// Its status: 0 when none is needed.
+int remote_password_check(const std::string& host, bool typed_given = false);
 // "-c": the session itself. Its status (0 connected).
 int remote_session_start(const std::string& host);

@@ -205,3 +205,44 @@ TEST(RemoteConnect, ConnectButtonIsOffWhileTheToolRuns) {
     using Change = std::pair<bool, std::size_t>;
     EXPECT_EQ(watch.changes, (std::vector<Change>{{false, 0}, {true, 2}}));
 }
+
+// A computer whose own password is not the default one: the typed password
+// is not overwritten by the default before the tool is asked again.
+TEST(RemoteConnect, DefaultPasswordModeKeepsThePasswordTypedForTheComputer) {
+    SimBox box({.default_password = true});
+    remote_state(box, {"list\tDesign Studio\t10.0.0.21\tsecret"});
+    Kiosk k(box);
+    connect_top(k, box);
+    EXPECT_EQ(remote_calls(box), (Lines{"-p Design Studio 123456", "-cp Design Studio"}));
+    ASSERT_EQ(current_screen, window_password);
+
+    // Wrong, then right, submitted with OK and with Enter.
+    struct Case {
+        const char* typed;
+        bool by_enter;
+        Lines calls;
+        GtkWidget* const* ends_on;
+    } cases[] = {
+        {"guess", false, {"-p Design Studio guess", "-cp Design Studio"}, &window_password},
+        {"secret",
+         true,
+         {"-p Design Studio secret", "-cp Design Studio", "-c Design Studio"},
+         &window_remo},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        box.clear_calls();
+        k.set_text(window_password, "entry_password", c.typed);
+        if (c.by_enter)
+            gtk_widget_activate(k.w(window_password, "entry_password"));
+        else
+            k.click(window_password, "button_password_ok");
+        k.pump();
+        EXPECT_EQ(remote_calls(box), c.calls);
+        EXPECT_EQ(current_screen, *c.ends_on);
+    }
+    // A later Connect from the list gives the default password first again.
+    box.clear_calls();
+    k.click(window_remo, "button_connect");
+    EXPECT_EQ(remote_calls(box).front(), "-p Design Studio 123456");
+}
