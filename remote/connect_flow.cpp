@@ -10,7 +10,8 @@
 #include "ui/recipe.h"
 
 // The host by value: the caller may pass pending_host itself, which
-// pending_host_set overwrites.
+// pending_host_set overwrites and the list's refresh changes before "-d".
+// NOLINTNEXTLINE(performance-unnecessary-value-param): the copy is the point
 void remote_connect(std::string host, bool typed_given) {
     int status = remote_password_check(host, typed_given);
     pending_host_set(host);
