@@ -101,9 +101,12 @@ int list_file_read(const char* box_path, std::span<const std::size_t> limits,
     // Whole lines: a line longer than any word limit stays one entry.
     while (n < names.size() && getline(&raw, &raw_size, file.get()) != -1) {
         std::vector<std::string> words = line_words(raw, limits);
+        // The first word is decoded before the line is judged: a line of
+        // one word still reaches the string tool, then ends the reading.
+        std::string name = words.empty() ? std::string() : c_str_decode(words[0], 1024);
         if (words.size() < 2)
             break;
-        names[n] = utf8_cut(c_str_decode(words[0], 1024), HOST_NAME_SIZE);
+        names[n] = utf8_cut(name, HOST_NAME_SIZE);
         addresses[n] = utf8_cut(words[1], ADDRESS_SIZE);
         ++n;
     }

@@ -154,3 +154,38 @@ TEST(RemoteTool, DefaultPasswordComesFromTheBoxFileOnly) {
     box.remove("/etc/sysconfig/remote");
     EXPECT_EQ(default_remote_password(), std::nullopt);
 }
+
+TEST(RemoteTool, ListReadersDecodeTheFirstWordOfTheLineTheyStopAt) {
+    SimBox box;
+    struct Case {
+        const char* file;
+        std::string content;
+        std::vector<std::string> decoded; // the string tool's calls, in order
+    } cases[] = {
+        {"/tmp/.ombrix/remo_list",
+         "a 10.0.0.1 5900 open\nlonely\nb 10.0.0.2 5900 open\n",
+         {"c_str dec a", "c_str dec lonely"}},
+        {"/tmp/.ombrix/history_list",
+         "a 10.0.0.1\nCaf\\xe9\nb 10.0.0.2\n",
+         {"c_str dec a", "c_str dec Caf\\xe9"}},
+        // A line without words has no first word to decode.
+        {"/tmp/.ombrix/remo_list",
+         "a 10.0.0.1 5900 open\n\nb 10.0.0.2 5900 open\n",
+         {"c_str dec a"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.content);
+        box.write(c.file, c.content);
+        box.clear_calls();
+        static std::array<std::string, HISTORY_LIST_MAX> names, addresses;
+        const int n =
+            std::string(c.file).ends_with("history_list")
+                ? history_list_read(names, addresses)
+                : remote_list_read(
+                      std::span<std::string, REMOTE_LIST_MAX>(names.data(), REMOTE_LIST_MAX),
+                      std::span<std::string, REMOTE_LIST_MAX>(addresses.data(), REMOTE_LIST_MAX));
+        EXPECT_EQ(n, 1);
+        EXPECT_EQ(names[0], "a");
+        EXPECT_EQ(box.call_lines(), c.decoded);
+    }
+}
