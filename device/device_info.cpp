@@ -26,7 +26,7 @@ std::string host_name_get() {
         return {};
     if (line.back() == '\n')
         line.pop_back();
-    return line.substr(0, 255);
+    return utf8_cut(line, 256);
 }
 
 std::string memory_status_get() {
@@ -35,7 +35,7 @@ std::string memory_status_get() {
         return {};
     auto words = words_of(line);
     auto word = [&](std::size_t i) {
-        return i < words.size() ? words[i].substr(0, 111) : std::string();
+        return i < words.size() ? utf8_cut(words[i], 112) : std::string();
     };
     std::string available = word(3), use = word(4);
     // TRANSLATORS: the free space of the slide store on the main screen's

@@ -2,6 +2,7 @@
 
 #include "device/box.h"
 #include "device/command.h"
+#include "device/trace.h"
 
 #include <strings.h>
 
@@ -23,7 +24,8 @@ WirelessSettings wireless_settings_read() {
     WirelessSettings w;
     settings_load(WLAN_FILE);
     w.mode = settings_get("MODE", 64);
-    w.essid = settings_get("ESSID", 64);
+    // At most 63 bytes, cut where a character ends.
+    w.essid = utf8_cut(settings_get("ESSID", 1024), 64);
     w.channel = settings_get("CHANNEL", 64);
     w.wep = wep_state_read();
     return w;

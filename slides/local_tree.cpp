@@ -71,7 +71,8 @@ GtkCTreeNode* add_tree_node(GtkCTreeNode* parent, const char* text, const std::s
         return nullptr;
     GdkBitmap* mask = nullptr;
     GdkPixmap* icon = xpm_icon_load(window_main, icon_file, &mask);
-    gchar* texts[1] = {const_cast<gchar*>(text)};
+    std::string shown = display_text(text);
+    gchar* texts[1] = {shown.data()};
     GtkCTreeNode* node = gtk_ctree_insert_node(tree, parent, nullptr, texts, 0, icon, mask, icon,
                                                mask, FALSE, expanded);
     gtk_ctree_node_set_row_data_full(tree, node, g_strdup(path.c_str()), row_path_free);

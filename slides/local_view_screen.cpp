@@ -89,7 +89,7 @@ GtkWidget* make_slide_thumbnail_box(const std::string& slides_dir, const char* n
     if (pixmap)
         g_object_unref(pixmap); // the picture holds its own
     gtk_container_add(GTK_CONTAINER(frame), picture);
-    GtkWidget* label = gtk_label_new(name);
+    GtkWidget* label = gtk_label_new(display_text(name).c_str());
     gtk_box_pack_start(GTK_BOX(box), label, FALSE, FALSE, 3);
     gtk_widget_show(picture);
     gtk_widget_show(frame);

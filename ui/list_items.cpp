@@ -72,7 +72,7 @@ GtkWidget* item_content_new(GtkWidget* window, const char* icon_path, const char
     if (mask)
         g_object_unref(mask);
 
-    GtkWidget* label = gtk_label_new(text);
+    GtkWidget* label = gtk_label_new(display_text(text).c_str());
     trace("%s\n", text);
 
     gtk_box_pack_start(GTK_BOX(box), picture, FALSE, FALSE, 3);

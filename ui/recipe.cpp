@@ -222,9 +222,20 @@ void widget_set_sensitive(GtkWidget* screen, const char* name, bool sensitive) {
         gtk_widget_set_sensitive(w, sensitive);
 }
 
+std::string display_text(const char* text) {
+    if (!text)
+        return {};
+    if (g_utf8_validate(text, -1, nullptr))
+        return text;
+    gchar* valid = g_utf8_make_valid(text, -1);
+    std::string out = valid;
+    g_free(valid);
+    return out;
+}
+
 void label_set(GtkWidget* screen, const char* name, const char* text) {
     if (GtkWidget* label = widget_by_name(screen, name))
-        gtk_label_set_text(GTK_LABEL(label), text);
+        gtk_label_set_text(GTK_LABEL(label), display_text(text).c_str());
 }
 
 std::string entry_text(GtkWidget* screen, const char* name) {

@@ -93,6 +93,11 @@ void activate_connect(GtkWidget* window, const char* name, void (*action)());
 void label_left(GtkWidget* label);     // justified left, alignment 0, 0.5
 void label_wrap_top(GtkWidget* label); // wrapping, alignment 0, 0
 
+// A text as a widget shows it: bytes that are not UTF-8 (a Latin-1 name from
+// the box) replaced, so that the text reaches the screen and the toolkit has
+// nothing to complain of. Traces, tool arguments and paths keep the bytes.
+std::string display_text(const char* text);
+
 GtkWidget* widget_by_name(GtkWidget* widget, const char* name);
 void widget_set_sensitive(GtkWidget* screen, const char* name, bool sensitive);
 // The text of the named label of a screen.

@@ -210,10 +210,13 @@ class Kiosk:
                 self.proc.wait()
 
 
-def run(test, *box_options):
-    """Runs test(kiosk, box) against a fresh box and X server; exits 0 or 1."""
+def run(test, *box_options, prepare=None):
+    """Runs test(kiosk, box) against a fresh box and X server; exits 0 or 1.
+    prepare(box), when given, fills the box before the kiosk starts."""
     binary = sys.argv[1] if len(sys.argv) > 1 else os.path.join(SOURCE_DIR, "build", "ombrix")
     box, x = Box(*box_options), XServer()
+    if prepare:
+        prepare(box)
     kiosk = Kiosk(binary, box, x)
     ok = False
     try:

@@ -45,3 +45,26 @@ TEST(Status, MissingFactsLeaveTheFormatsWithEmptyPieces) {
     EXPECT_EQ(k.text(window_main, "label_info"), "Host Name:       IP: ");
     EXPECT_EQ(k.text(window_main, "label_memory"), "Memory Status: ");
 }
+
+// Pieces that are not UTF-8 are shown with the bad bytes replaced; a piece
+// cut at its limit never shows half a character.
+TEST(Status, TextsThatAreNotUtf8ReachTheLabelsReplaced) {
+    SimBox box;
+    distinct_addresses(box);
+    box.write("/etc/sim/hostname", "Caf\xe9-box\n");
+    box.write("/etc/sysconfig/wlan",
+              "MODE=\"Master\"\nESSID=\"" + std::string(62, 'e') + "\xc3\xa9\"\nCHANNEL=\"6\"\n");
+    box.write("/etc/sim/df", "/dev/x 1 2 " + std::string(110, '4') + "\xc3\xa9 7% /slides\n");
+    Kiosk k(box);
+    EXPECT_EQ(k.text(window_main, "label_info"),
+              "Host Name: Caf\xef\xbf\xbd-box      IP: 10.0.0.9");
+    EXPECT_EQ(k.text(window_main, "label_wlan"),
+              "ESSID: " + std::string(62, 'e') + "      WEP: Off      ");
+    EXPECT_EQ(k.text(window_main, "label_memory"),
+              "Memory Status: Available " + std::string(110, '4') + "K, Use 7%");
+    for (const char* label : {"label_info", "label_wlan", "label_memory"})
+        EXPECT_TRUE(g_utf8_validate(k.text(window_main, label).c_str(), -1, nullptr)) << label;
+    k.pump(100);
+    for (const std::string& w : k.warnings())
+        EXPECT_EQ(w.find("UTF-8"), std::string::npos) << w;
+}

@@ -184,3 +184,29 @@ TEST(RemoteList, MissingIconLeavesTheLabel) {
     EXPECT_STREQ(gtk_label_get_text(GTK_LABEL(parts->next->data)), "Zed Station");
     g_list_free(parts);
 }
+
+// A host name that is not UTF-8: the item shows it with the bad byte
+// replaced; the item, pending_host, the traces and the tool keep its bytes.
+TEST(RemoteList, HostNameNotUtf8IsShownReplacedAndKeptWhole) {
+    SimBox box;
+    remote_state(box, {"list\tCaf\xe9\t10.0.0.7"});
+    Kiosk k(box);
+    k.new_output();
+    k.click(window_main, "button_remo");
+    ASSERT_EQ(list_items(list_remo(k)).size(), 1u);
+    GtkWidget* item = list_items(list_remo(k))[0];
+    EXPECT_EQ(item_host(item), "Caf\xe9");
+    EXPECT_EQ(pending_host, "Caf\xe9");
+    // item > box > (picture, label)
+    GList* parts = gtk_container_get_children(GTK_CONTAINER(gtk_bin_get_child(GTK_BIN(item))));
+    ASSERT_EQ(g_list_length(parts), 2u);
+    EXPECT_STREQ(gtk_label_get_text(GTK_LABEL(g_list_nth_data(parts, 1))), "Caf\xef\xbf\xbd");
+    g_list_free(parts);
+    EXPECT_NE(k.new_output().find("Caf\xe9\n"), std::string::npos);
+    box.clear_calls();
+    k.click(window_remo, "button_connect");
+    EXPECT_EQ(remote_calls(box), (std::vector<std::string>{"-cp Caf\xe9", "-c Caf\xe9"}));
+    k.pump(100);
+    for (const std::string& w : k.warnings())
+        EXPECT_EQ(w.find("UTF-8"), std::string::npos) << w;
+}

@@ -523,3 +523,30 @@ TEST(LocalView, ThumbnailAndSlidePathsThatDoNotFitAreNotCut) {
     EXPECT_NE(k.new_output().find("load pixmap failed..."), std::string::npos);
     EXPECT_EQ(current_screen, window_error_message);
 }
+
+// A folder whose decoded name is not UTF-8 and a slide named likewise: the
+// tree and the list show them replaced; paths and traces keep the bytes.
+TEST(LocalView, NamesNotUtf8AreShownReplaced) {
+    SimBox box;
+    const std::string project = "/slides/" + hex("Caf\xe9");
+    make_project(box, project, {"b\xe9.png"});
+    Kiosk k(box);
+    enter_view(k);
+    GtkCTreeNode* node = node_of(project);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node_text(node), "Caf\xef\xbf\xbd\n");
+    k.new_output();
+    select_and_load(k, project);
+    EXPECT_EQ(project_dir, project);
+    std::vector<GtkWidget*> items = slide_items(k);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_STREQ(static_cast<char*>(g_object_get_data(G_OBJECT(items[0]), "name")), "b\xe9.png");
+    EXPECT_NE(k.new_output().find("File: b\xe9.png\n"), std::string::npos);
+    // The delete question names the folder as the tree shows it.
+    k.answer_confirmation(false);
+    k.click(window_view_local, "button_delete");
+    k.pump(100);
+    for (const std::string& w : k.warnings())
+        EXPECT_EQ(w.find("UTF-8"), std::string::npos) << w;
+    EXPECT_TRUE(box.exists(project + "/prj.prj"));
+}

@@ -146,3 +146,38 @@ TEST(DeviceInfo, HexNameDecode) {
     ASSERT_TRUE(hex_name_decode("6e", out));
     EXPECT_EQ(out, std::string(255, 'n'));
 }
+
+// A cut that would split a character backs off to the last whole one; bytes
+// that are not UTF-8 are kept as they are.
+TEST(DeviceInfo, CutsEndWhereACharacterEnds) {
+    SimBox box;
+    const std::string e_acute = "\xc3\xa9", euro = "\xe2\x82\xac";
+    struct Case {
+        std::string host;
+        std::string expected;
+    } hosts[] = {
+        {std::string(254, 'h') + e_acute, std::string(254, 'h')},
+        {std::string(253, 'h') + e_acute + "x", std::string(253, 'h') + e_acute},
+        {std::string(253, 'h') + euro, std::string(253, 'h')},
+        {std::string(252, 'h') + euro + "x", std::string(252, 'h') + euro},
+        {"Caf\xe9", "Caf\xe9"},
+        {std::string(300, '\xe9'), std::string(255, '\xe9')},
+    };
+    for (const Case& c : hosts) {
+        box.tool("/bin/hostname", printing(c.host + "\n"));
+        EXPECT_EQ(host_name_get(), c.expected) << c.host.size();
+    }
+    struct Word {
+        std::string word;
+        std::string expected;
+    } words[] = {
+        {std::string(110, '9') + e_acute, std::string(110, '9')},
+        {std::string(109, '9') + e_acute + "9", std::string(109, '9') + e_acute},
+        {std::string(109, '9') + euro, std::string(109, '9')},
+    };
+    for (const Word& w : words) {
+        box.write("/etc/sim/df", "/dev/x 1 2 " + w.word + " " + w.word + " /slides\n");
+        EXPECT_EQ(memory_status_get(), "Available " + w.expected + "K, Use " + w.expected)
+            << w.word.size();
+    }
+}

@@ -117,3 +117,21 @@ TEST(Wireless, KeysOfAnEarlierLoadStay) {
     box.write(WLAN, "ESSID=\"" + std::string(100, 'e') + "\"\n");
     EXPECT_EQ(wireless_settings_read().essid, std::string(63, 'e'));
 }
+
+TEST(Wireless, EssidCutEndsWhereACharacterEnds) {
+    SimBox box;
+    const std::string e_acute = "\xc3\xa9";
+    struct Case {
+        std::string essid;
+        std::string expected; // at most 63 bytes
+    } cases[] = {
+        {std::string(62, 'e') + e_acute, std::string(62, 'e')},
+        {std::string(61, 'e') + e_acute + "x", std::string(61, 'e') + e_acute},
+        {std::string(70, 'e'), std::string(63, 'e')},
+        {"Caf\xe9", "Caf\xe9"},
+    };
+    for (const Case& c : cases) {
+        box.write(WLAN, "MODE=\"Master\"\nESSID=\"" + c.essid + "\"\nCHANNEL=\"6\"\n");
+        EXPECT_EQ(wireless_settings_read().essid, c.expected) << c.essid.size();
+    }
+}
