@@ -199,7 +199,7 @@ void config_screen_prepare() {
     toggle_set("checkbutton_use_dhcp", s.use_dhcp == 1);
     config_static_entries_enable(s.use_dhcp == 0);
     if (!second_interface_present)
-        entry_set("entry_hostname", s.host_name);
+        entry_set("entry_hostname", display_text(s.host_name.c_str())); // shown, never saved
     entry_set("entry_ip", ip_format(s.address));
     entry_set("entry_mask", ip_format(s.mask));
     entry_set("entry_gateway", ip_format(s.gateway));

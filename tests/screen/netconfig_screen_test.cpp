@@ -228,3 +228,14 @@ TEST(ConfigScreen, OnlyTheWordOffInAnyCaseMeansTheDhcpServerIsOff) {
         EXPECT_FALSE(k.sensitive(config_screen, "button_config_ok")) << c.file;
     }
 }
+
+TEST(ConfigScreen, HostNameNotUtf8IsShownReplaced) {
+    SimBox box({.eth1 = false});
+    box.write("/etc/sim/hostname", "Caf\xe9\n");
+    Kiosk k(box);
+    open_config_after_gate();
+    EXPECT_EQ(k.text(config_screen, "entry_hostname"), "Caf\xef\xbf\xbd");
+    k.pump(100);
+    for (const std::string& w : k.warnings())
+        EXPECT_EQ(w.find("UTF-8"), std::string::npos) << w;
+}
