@@ -1,5 +1,5 @@
-#include "netconfig/netconfig.h"
 #include "netconfig/config_save.h"
+#include "netconfig/netconfig.h"
 
 #include "device/box_facts.h"
 #include "device/device_info.h"

@@ -18,7 +18,9 @@ GtkWidget* password(const char* name) {
 }
 
 // What was typed; it goes to its check or to the tool, nowhere else.
-std::string typed_password() { return entry_text(window_password, "entry_password"); }
+std::string typed_password() {
+    return entry_text(window_password, "entry_password");
+}
 
 void hidden_text(GtkWidget* entry) {
     gtk_entry_set_visibility(GTK_ENTRY(entry), FALSE);

@@ -161,4 +161,6 @@ int remote_password_check(const std::string& host, bool typed_given) {
     return remote_tool_run("-cp", {host});
 }
 
-int remote_session_start(const std::string& host) { return remote_tool_run("-c", {host}); }
+int remote_session_start(const std::string& host) {
+    return remote_tool_run("-c", {host});
+}

@@ -20,8 +20,12 @@ std::string error_text;
 std::string info_text;
 std::string check_text;
 
-void error_ok_clicked() { screen_back(); }
-void info_ok_clicked() { gtk_main_quit(); }
+void error_ok_clicked() {
+    screen_back();
+}
+void info_ok_clicked() {
+    gtk_main_quit();
+}
 void check_ok_clicked() {
     confirm_answer = 1;
     gtk_main_quit();
@@ -38,8 +42,8 @@ constexpr WidgetRow text_box_row(int x, int y) {
     return {"fixed_dlg_label", WidgetKind::Fixed, nullptr, x, y, 250, 88};
 }
 constexpr WidgetRow text_row(const char* name) {
-    return {name, WidgetKind::Label, "fixed_dlg_label", 0, 0, 250, 88, placeholder_text, 0,
-            label_wrap_top};
+    return {name, WidgetKind::Label, "fixed_dlg_label", 0, 0, 250, 88, placeholder_text,
+            0,    label_wrap_top};
 }
 
 // The modal dialogs are answered by their own buttons only.
@@ -157,7 +161,9 @@ void confirmation_show_in_process() {
     flush_events();
 }
 
-void error_dialog_prepare() { label_set(window_error_message, "label_error_message", error_text); }
+void error_dialog_prepare() {
+    label_set(window_error_message, "label_error_message", error_text);
+}
 
 void info_dialog_prepare() {
     label_set(window_info_message, "label_info_message", info_text);

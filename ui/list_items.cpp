@@ -31,7 +31,9 @@ void item_grab_focus(GtkWidget* item, gpointer) {
     select_on_focus = false;
 }
 
-gboolean item_pointer_crossing(GtkWidget*, GdkEventCrossing*, gpointer) { return FALSE; }
+gboolean item_pointer_crossing(GtkWidget*, GdkEventCrossing*, gpointer) {
+    return FALSE;
+}
 
 void list_no_effect() {}
 
@@ -58,7 +60,9 @@ void list_item_connect(GtkWidget* item,
     g_signal_connect(item, "grab-focus", G_CALLBACK(item_grab_focus), nullptr);
 }
 
-void list_focus_follow_stop() { select_on_focus = false; }
+void list_focus_follow_stop() {
+    select_on_focus = false;
+}
 
 GtkWidget* item_content_new(GtkWidget* window, const char* icon_path, const char* text) {
     GtkWidget* box = gtk_hbox_new(FALSE, 0);

@@ -110,7 +110,9 @@ gboolean never_activate(GtkWidget* button, guint, gpointer) {
     return FALSE;
 }
 
-void run_action(GtkWidget*, gpointer action) { reinterpret_cast<void (*)()>(action)(); }
+void run_action(GtkWidget*, gpointer action) {
+    reinterpret_cast<void (*)()>(action)();
+}
 
 // Return and keypad Enter reach a window's default or focused widget through
 // "activate-default", space through "activate-focus". A button must not
@@ -301,4 +303,3 @@ void widget_destroy_tree(GtkWidget* widget, gpointer) {
     }
     gtk_widget_destroy(widget);
 }
-

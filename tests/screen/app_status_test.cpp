@@ -1,7 +1,7 @@
 // The main screen's status panel on boxes with and without the wireless side.
 #include "app/main_screen.h"
-#include "ui/navigation.h"
 #include "tests/support/kiosk.h"
+#include "ui/navigation.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +25,8 @@ TEST(Status, RunningDhcpServerAndWepShowInTheWirelessLine) {
     SimBox box({.dhcp_server = true});
     box.write("/etc/sysconfig/wlan.wep", "dot11PrivacyInvoked=true\n");
     Kiosk k(box);
-    EXPECT_EQ(k.text(window_main, "label_wlan"), "ESSID: Ombrix Room      WEP: On      Private DHCP Service");
+    EXPECT_EQ(k.text(window_main, "label_wlan"),
+              "ESSID: Ombrix Room      WEP: On      Private DHCP Service");
 }
 
 TEST(Status, PlainBoxShowsEth0AndNoWirelessLine) {

@@ -1,7 +1,7 @@
 // The connect flow from the remote list and the password screen: the order
 // of the tool's calls, where each flow ends, and what the user is told.
-#include "ui/dialogs.h"
 #include "remote_support.h"
+#include "ui/dialogs.h"
 
 #include <gdk/gdkkeysyms.h>
 

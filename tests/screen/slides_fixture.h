@@ -119,7 +119,6 @@ inline std::vector<std::string> listing_order(const SimBox& box, const std::stri
     return out;
 }
 
-
 inline long resident_kb() {
     std::ifstream f("/proc/self/statm");
     long size = 0, resident = 0;

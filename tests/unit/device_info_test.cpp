@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 namespace {
-std::string printing(const std::string& text) { return "#!/bin/sh\nprintf '%s' " + shell_quote(text) + "\n"; }
+std::string printing(const std::string& text) {
+    return "#!/bin/sh\nprintf '%s' " + shell_quote(text) + "\n";
+}
 } // namespace
 
 TEST(DeviceInfo, HostName) {
@@ -28,7 +30,8 @@ TEST(DeviceInfo, MemoryStatus) {
     EXPECT_EQ(memory_status_get(), "Available 450560K, Use 12%");
     box.write("/etc/sim/df", "/dev/slides 512000 61440\n");
     EXPECT_EQ(memory_status_get(), "Available K, Use ");
-    box.write("/etc/sim/df", "Filesystem 1K-blocks Used Available Use% Mounted on\n/dev/root 1 2 3 4% /\n");
+    box.write("/etc/sim/df",
+              "Filesystem 1K-blocks Used Available Use% Mounted on\n/dev/root 1 2 3 4% /\n");
     EXPECT_EQ(memory_status_get(), "");
     box.write("/etc/sim/df", "/dev/x 1 2 " + std::string(200, '9') + " 5% /slides\n");
     EXPECT_EQ(memory_status_get(), "Available " + std::string(111, '9') + "K, Use 5%");

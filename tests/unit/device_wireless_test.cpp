@@ -27,9 +27,9 @@ TEST(Wireless, WepStateValues) {
         const char* line;
         const char* state;
     } cases[] = {
-        {"dot11PrivacyInvoked=true\n", "On"},   {"dot11PrivacyInvoked=\"true\"\n", "On"},
-        {"dot11PrivacyInvoked=TRUE\n", "Off"},  {"dot11PrivacyInvoked=yes\n", "Off"},
-        {"dot11PrivacyInvoked=1\n", "Off"},     {"dot11PrivacyInvoked=true \n", "Off"},
+        {"dot11PrivacyInvoked=true\n", "On"},    {"dot11PrivacyInvoked=\"true\"\n", "On"},
+        {"dot11PrivacyInvoked=TRUE\n", "Off"},   {"dot11PrivacyInvoked=yes\n", "Off"},
+        {"dot11PrivacyInvoked=1\n", "Off"},      {"dot11PrivacyInvoked=true \n", "Off"},
         {"dot11PrivacyInvoked=true\r\n", "Off"}, {"dot11PrivacyInvoked=false\n", "Off"},
     };
     for (const auto& c : cases) {
@@ -71,7 +71,8 @@ TEST(Wireless, HostileEssidsAndChannelsArriveUnchanged) {
         ASSERT_EQ(calls.size(), 4u) << text;
         EXPECT_EQ(calls[0], (std::vector<std::string>{"c_str", "enc", text}));
         EXPECT_EQ(calls[1], (std::vector<std::string>{"readonly", "stop"}));
-        EXPECT_EQ(calls[2], (std::vector<std::string>{"setconf", WLAN, "ESSID", c_str_encode(text)}));
+        EXPECT_EQ(calls[2],
+                  (std::vector<std::string>{"setconf", WLAN, "ESSID", c_str_encode(text)}));
         EXPECT_EQ(calls[3], (std::vector<std::string>{"readonly", "start"}));
         EXPECT_EQ(wireless_settings_read().essid, text.substr(0, 63)) << text;
 
