@@ -116,13 +116,13 @@ void load_project_slides() {
     read_project_file(project_file_path);
     GtkWidget* list = view_widget("list_local");
     // Fits whenever the project file's path does, which is longer.
-    std::string slides_dir =
-        path_format(STORE_TEXT_SIZE, "%s/slides", project_dir.c_str()).value_or("");
+    std::optional<std::string> slides_dir =
+        path_format(STORE_TEXT_SIZE, "%s/slides", project_dir.c_str());
     for (GList* e = current_file_list; e; e = e->next) {
         const char* name = static_cast<const char*>(e->data);
         trace("File: %s\n", name);
-        if (list)
-            add_slide_item(list, slides_dir, name);
+        if (list && slides_dir)
+            add_slide_item(list, *slides_dir, name);
     }
     if (GtkWidget* sw = view_widget("scrolledwindow_local_list")) {
         GtkAdjustment* adj = gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(sw));
