@@ -58,7 +58,7 @@ void config_save() {
     const char* wep = "off";
     const char* dhcp_server = "off";
     if (second_interface_present) {
-        essid = entry_text(config_screen, "entry_essid");
+        essid = config_essid_entered();
         channel = entry_text(config_screen, "entry_channel");
         wep = toggle_active("radiobutton_wep_on") ? "on" : "off";
         dhcp_server = toggle_active("radiobutton_dhcp_on") ? "on" : "off";

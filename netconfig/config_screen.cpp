@@ -136,6 +136,9 @@ void changed_connect(GtkWidget* window, const char* name, const char* signal) {
         g_signal_connect(w, signal, G_CALLBACK(config_field_changed), nullptr);
 }
 
+// The ESSID as the box holds it, when the screen last loaded it.
+std::string loaded_essid;
+
 void entry_set(const char* name, const std::string& text) {
     if (GtkWidget* e = widget_by_name(config_screen, name))
         gtk_entry_set_text(GTK_ENTRY(e), text.c_str());
@@ -207,7 +210,8 @@ void config_screen_prepare() {
 
     if (second_interface_present) {
         WirelessSettings wlan = wireless_settings_read();
-        entry_set("entry_essid", wlan.essid.empty() ? "NA" : wlan.essid);
+        loaded_essid = wlan.essid.empty() ? "NA" : wlan.essid;
+        entry_set("entry_essid", display_text(loaded_essid.c_str()));
         entry_set("entry_channel", wlan.channel.empty() ? "1" : wlan.channel);
         on_off_set(wlan.wep.empty() ? "Off" : wlan.wep, "radiobutton_wep_on",
                    "radiobutton_wep_off");
@@ -253,3 +257,8 @@ void config_field_changed(GtkWidget*, gpointer) {
 }
 
 } // namespace
+
+std::string config_essid_entered() {
+    std::string typed = entry_text(config_screen, "entry_essid");
+    return typed == display_text(loaded_essid.c_str()) ? loaded_essid : typed;
+}

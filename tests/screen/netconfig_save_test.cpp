@@ -2,8 +2,8 @@
 // the files and tool calls it writes in their order, and the restart.
 #include "tests/screen/netconfig_support.h"
 
-#include "ui/dialogs.h"
 #include "device/command.h"
+#include "ui/dialogs.h"
 
 #include <cstdio>
 
@@ -277,3 +277,32 @@ TEST_P(RefusedSave, ReturnsToTheScreenWithTheEditsInPlaceAndWritesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothVariants, RefusedSave, ::testing::Values(true, false), variant_name);
+
+// An ESSID that is not UTF-8 is shown with the bad bytes replaced; a save
+// that leaves it alone writes its own bytes back, an edited one what was typed.
+void essid_not_utf8_saved(const char* typed, const std::string& written) {
+    SimBox box;
+    box.write("/etc/sysconfig/wlan", "MODE=\"Master\"\nESSID=$'Caf\\xe9'\nCHANNEL=\"6\"\n");
+    Kiosk k(box);
+    open_config_after_gate();
+    EXPECT_EQ(k.text(config_screen, "entry_essid"), "Caf\xef\xbf\xbd");
+    if (typed)
+        k.set_text(config_screen, "entry_essid", typed);
+    set_static(k, "192.168.1.10", "255.255.255.0", "192.168.1.1", "192.168.1.1");
+    box.clear_calls();
+    press_save(k, true);
+    auto setconf = calls_named(save_calls(box), "setconf");
+    ASSERT_FALSE(setconf.empty());
+    EXPECT_EQ(setconf[0], (std::vector<std::string>{"setconf", "/etc/sysconfig/wlan", "ESSID",
+                                                    c_str_encoded(written)}));
+    for (const std::string& w : k.warnings())
+        EXPECT_EQ(w.find("UTF-8"), std::string::npos) << w;
+}
+
+TEST(ConfigSave, EssidNotUtf8LeftAloneKeepsItsBytes) {
+    essid_not_utf8_saved(nullptr, "Caf\xe9");
+}
+
+TEST(ConfigSave, EssidNotUtf8EditedIsWhatWasTyped) {
+    essid_not_utf8_saved("Lobby", "Lobby");
+}
