@@ -1,56 +1,118 @@
 #include "media/image.h"
 
 #include "device/box.h"
+#include "media/image_check.h"
 #include "media/jpeg_region.h"
+#include "media/png_region.h"
 
 #include <algorithm>
 #include <cmath>
-#include <string>
+#include <cstdio>
+#include <memory>
+#include <vector>
 
 namespace {
 // Where GtkPixmap draws a picture of `size` in `room` pixels, centred: the
 // same rounding, so that a cut image shows exactly the pixels it would.
 int centred_offset(int room, int size) { return int(std::floor((room - size) * 0.5 + 0.5)); }
+
+// The part (x, y, w, h) of a w x h picture that a view shows.
+struct Region {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
+Region seen_region(int w, int h, int view_w, int view_h) {
+    bool cut = view_w > 0 && view_h > 0 && (w > view_w || h > view_h);
+    if (!cut)
+        return {0, 0, w, h};
+    return {w > view_w ? -centred_offset(view_w, w) : 0, h > view_h ? -centred_offset(view_h, h) : 0,
+            std::min(w, view_w), std::min(h, view_h)};
+}
+
+bool within_limits(long long w, long long h) {
+    return w > 0 && h > 0 && w <= IMAGE_SIDE_MAX && h <= IMAGE_SIDE_MAX && w * h <= IMAGE_PIXELS_MAX;
+}
+
+struct SizeGuard {
+    long long bytes_max = 0; // what the whole decode may take
+    bool refused = false;
+};
+
+// gdk-pixbuf asks before it allocates the picture: a size over the limits
+// is answered with a size of zero, which tells the loader to stop.
+void size_prepared(GdkPixbufLoader* loader, int w, int h, gpointer data) {
+    auto* guard = static_cast<SizeGuard*>(data);
+    if (!within_limits(w, h) || (long long)w * h * 4 > guard->bytes_max) {
+        guard->refused = true;
+        gdk_pixbuf_loader_set_size(loader, 0, 0);
+    }
+}
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+// The whole picture through gdk-pixbuf's loader for the format that the
+// file's structure was checked for, fed in blocks.
+GdkPixbuf* whole_decode(const std::string& path, const char* format, long long bytes_max) {
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rbe"));
+    if (!file)
+        return nullptr;
+    GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type(format, nullptr);
+    if (!loader)
+        return nullptr;
+    SizeGuard guard{bytes_max};
+    g_signal_connect(loader, "size-prepared", G_CALLBACK(size_prepared), &guard);
+    std::vector<guchar> block(64 * 1024);
+    bool ok = true;
+    while (ok && !guard.refused) {
+        std::size_t n = std::fread(block.data(), 1, block.size(), file.get());
+        if (n == 0)
+            break;
+        ok = gdk_pixbuf_loader_write(loader, block.data(), n, nullptr);
+    }
+    ok = gdk_pixbuf_loader_close(loader, nullptr) && ok && !guard.refused;
+    GdkPixbuf* pixbuf = ok ? gdk_pixbuf_loader_get_pixbuf(loader) : nullptr;
+    if (pixbuf)
+        g_object_ref(pixbuf);
+    g_object_unref(loader);
+    return pixbuf;
+}
 } // namespace
 
-GdkPixmap* image_pixmap_load(const char* box_path, int view_w, int view_h) {
-    std::string path = box::fs(box_path);
-    // The header tells the size without decoding: an image wider or taller
-    // than an X pixmap can be, or too large to decode in the box's memory,
-    // is refused before it can exhaust either.
-    int w = 0, h = 0;
-    GdkPixbufFormat* format = gdk_pixbuf_get_file_info(path.c_str(), &w, &h);
-    if (!format)
+GdkPixbuf* image_pixbuf_load(const std::string& path, int view_w, int view_h) {
+    // The file's structure tells what a decode would allocate before
+    // anything is decoded: an image wider or taller than an X pixmap can
+    // be, or too large to decode in the box's memory, is refused first.
+    ImageFacts facts;
+    if (!image_check(path, facts) || !within_limits(facts.width, facts.height))
         return nullptr;
-    if (w <= 0 || h <= 0 || w > IMAGE_SIDE_MAX || h > IMAGE_SIDE_MAX ||
-        (long long)w * h > IMAGE_PIXELS_MAX)
+    Region seen = seen_region(facts.width, facts.height, view_w, view_h);
+    if (facts.format == ImageFormat::Png)
+        return png_region_decode(path, seen.x, seen.y, seen.w, seen.h);
+    if (facts.format == ImageFormat::Jpeg) {
+        if (GdkPixbuf* region = jpeg_region_decode(path, seen.x, seen.y, seen.w, seen.h))
+            return region;
+        // Colour spaces the region decode leaves (CMYK) go to gdk-pixbuf.
+    }
+    long long bytes_max = (long long)seen.w * seen.h * 4 + IMAGE_WORK_MAX;
+    if (facts.decode_bytes > bytes_max)
         return nullptr;
-    bool cut = view_w > 0 && view_h > 0 && (w > view_w || h > view_h);
-    int x = cut && w > view_w ? -centred_offset(view_w, w) : 0;
-    int y = cut && h > view_h ? -centred_offset(view_h, h) : 0;
-    int seen_w = cut ? std::min(w, view_w) : w;
-    int seen_h = cut ? std::min(h, view_h) : h;
+    GdkPixbuf* whole = whole_decode(path, image_format_name(facts.format), bytes_max);
+    if (!whole)
+        return nullptr;
+    seen = seen_region(gdk_pixbuf_get_width(whole), gdk_pixbuf_get_height(whole), view_w, view_h);
+    if (seen.w == gdk_pixbuf_get_width(whole) && seen.h == gdk_pixbuf_get_height(whole))
+        return whole;
+    GdkPixbuf* part = gdk_pixbuf_new_subpixbuf(whole, seen.x, seen.y, seen.w, seen.h);
+    g_object_unref(whole);
+    return part;
+}
 
-    GdkPixbuf* pixbuf = nullptr;
-    if (cut) {
-        // A photograph larger than the view: decode only what it shows.
-        gchar* name = gdk_pixbuf_format_get_name(format);
-        if (g_strcmp0(name, "jpeg") == 0)
-            pixbuf = jpeg_region_decode(path, x, y, seen_w, seen_h);
-        g_free(name);
-    }
-    if (!pixbuf) {
-        GdkPixbuf* whole = gdk_pixbuf_new_from_file(path.c_str(), nullptr);
-        if (!whole)
-            return nullptr;
-        if (gdk_pixbuf_get_width(whole) != w || gdk_pixbuf_get_height(whole) != h) {
-            g_object_unref(whole); // the header did not tell the truth
-            return nullptr;
-        }
-        pixbuf = cut ? gdk_pixbuf_new_subpixbuf(whole, x, y, seen_w, seen_h) : whole;
-        if (cut)
-            g_object_unref(whole);
-    }
+GdkPixmap* image_pixmap_load(const char* box_path, int view_w, int view_h) {
+    GdkPixbuf* pixbuf = image_pixbuf_load(box::fs(box_path), view_w, view_h);
+    if (!pixbuf)
+        return nullptr;
     GdkPixmap* pixmap = nullptr;
     gdk_pixbuf_render_pixmap_and_mask(pixbuf, &pixmap, nullptr, 128);
     g_object_unref(pixbuf);

@@ -4,13 +4,26 @@
 
 #include <gdk/gdk.h>
 
+#include <string>
+
 // Pictures larger than this are refused before they are decoded.
 constexpr long long IMAGE_PIXELS_MAX = 64LL * 1024 * 1024;
 constexpr int IMAGE_SIDE_MAX = 32767; // the largest X pixmap side
+// What a decode may allocate beyond the pixels it shows, whatever the file
+// says: the working memory of the region decoders (a progressive JPEG's
+// coefficients) or the whole picture that gdk-pixbuf decodes for the other
+// formats.
+constexpr long IMAGE_WORK_MAX = 64L * 1024 * 1024;
 
-// An image file of the box (box path) as a server-side pixmap at its own
-// size, or nullptr when it cannot be loaded or is too large to show (wider
-// or taller than an X pixmap can be, or over the pixel limit). With a view
-// of view_w x view_h, only the part of the image that an unscaled picture
-// centred in that view shows is rendered.
+// The part of an image file (a file-system path) that an unscaled picture
+// centred in a view of view_w x view_h shows (the whole picture without a
+// view), or nullptr when the file is not a picture of a format read here
+// (JPEG, PNG, GIF, BMP, ICO, CUR, XPM, PNM), is damaged, or is too large to
+// show (wider or taller than an X pixmap can be, over the pixel limit, or
+// needing more than IMAGE_WORK_MAX beyond what is shown). The file's own
+// structure is read first; JPEG and PNG are decoded by region, the other
+// formats by gdk-pixbuf only when their whole decode fits in the budget.
+GdkPixbuf* image_pixbuf_load(const std::string& path, int view_w = 0, int view_h = 0);
+
+// image_pixbuf_load of a box path, as a server-side pixmap at its own size.
 GdkPixmap* image_pixmap_load(const char* box_path, int view_w = 0, int view_h = 0);

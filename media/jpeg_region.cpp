@@ -1,5 +1,7 @@
 #include "media/jpeg_region.h"
 
+#include "media/image.h"
+
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
@@ -22,10 +24,9 @@ struct ErrorManager {
 
 void on_message(j_common_ptr) {} // warnings of damaged files stay quiet, as in gdk-pixbuf
 
-bool baseline_colour(const jpeg_decompress_struct& c) {
-    return !c.progressive_mode &&
-           (c.jpeg_color_space == JCS_YCbCr || c.jpeg_color_space == JCS_GRAYSCALE ||
-            c.jpeg_color_space == JCS_RGB);
+bool handled_colour(const jpeg_decompress_struct& c) {
+    return c.jpeg_color_space == JCS_YCbCr || c.jpeg_color_space == JCS_GRAYSCALE ||
+           c.jpeg_color_space == JCS_RGB;
 }
 
 // Everything that needs releasing lives here, outside the frame that the
@@ -52,12 +53,16 @@ struct Decode {
 bool decode_into(Decode& d, int x, int y, int w, int h) {
     jpeg_decompress_struct& c = d.cinfo;
     jpeg_stdio_src(&c, d.file);
-    if (jpeg_read_header(&c, TRUE) != JPEG_HEADER_OK || !baseline_colour(c))
+    if (jpeg_read_header(&c, TRUE) != JPEG_HEADER_OK || !handled_colour(c))
         return false;
     if (x < 0 || y < 0 || w <= 0 || h <= 0 || JDIMENSION(x + w) > c.image_width ||
         JDIMENSION(y + h) > c.image_height)
         return false;
     c.out_color_space = JCS_RGB;
+    // A progressive file keeps every coefficient of the picture until its
+    // last scan is in: past the budget the library stops with an error
+    // (it has no backing store) before it reads the scans.
+    c.mem->max_memory_to_use = IMAGE_WORK_MAX;
     jpeg_start_decompress(&c);
     // The chroma upsampling reads neighbouring pixels: a margin around the
     // region keeps the cut edges of the decode out of it, so the region's

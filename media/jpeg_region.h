@@ -5,8 +5,11 @@
 
 #include <string>
 
-// The region (x, y, w, h) of a baseline JPEG file, decoded at its own size
-// into an RGB pixbuf: rows above and below it are skipped and columns beside
-// it not converted. Null when the file is no baseline JPEG in a colour space
-// this path handles (the caller then decodes the whole file) or is damaged.
+// The region (x, y, w, h) of a baseline or progressive JPEG file, decoded at
+// its own size into an RGB pixbuf: rows above and below it are skipped and
+// columns beside it not converted, so the output is the region's. A
+// progressive file also needs every coefficient of the picture; past
+// IMAGE_WORK_MAX the decode is refused. Null when the file is no JPEG in a
+// colour space this path handles (YCbCr, grey, RGB), is damaged, or needs
+// more than the budget.
 GdkPixbuf* jpeg_region_decode(const std::string& path, int x, int y, int w, int h);
