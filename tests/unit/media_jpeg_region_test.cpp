@@ -91,7 +91,7 @@ TEST(JpegRegion, LeavesOtherFilesToTheWholeDecode) {
     EXPECT_EQ(jpeg_region_decode(not_jpeg, 0, 0, 10, 10), nullptr);
     EXPECT_EQ(jpeg_region_decode(dir.path + "/missing.jpg", 0, 0, 10, 10), nullptr);
     EXPECT_EQ(jpeg_region_decode(baseline, 250, 0, 100, 10), nullptr) << "region outside the image";
-    // A progressive file is left to the whole decode.
+    // A progressive file is decoded too, with the pixels of a whole decode.
     std::string progressive = dir.path + "/progressive.jpg";
     ASSERT_EQ(std::system(("/usr/bin/convert '" + baseline + "' -interlace Plane '" + progressive + "'").c_str()), 0);
     auto decodes = [](const std::string& path) {
@@ -101,7 +101,18 @@ TEST(JpegRegion, LeavesOtherFilesToTheWholeDecode) {
         return p != nullptr;
     };
     EXPECT_TRUE(decodes(baseline));
-    EXPECT_FALSE(decodes(progressive));
+    EXPECT_TRUE(decodes(progressive));
+    {
+        GdkPixbuf* whole = gdk_pixbuf_new_from_file(progressive.c_str(), nullptr);
+        GdkPixbuf* region = jpeg_region_decode(progressive, 37, 21, 100, 100);
+        ASSERT_NE(whole, nullptr);
+        ASSERT_NE(region, nullptr);
+        GdkPixbuf* expected = gdk_pixbuf_new_subpixbuf(whole, 37, 21, 100, 100);
+        EXPECT_EQ(max_difference(region, expected), 0);
+        g_object_unref(expected);
+        g_object_unref(region);
+        g_object_unref(whole);
+    }
     // A damaged file ends cleanly, whatever it yields.
     if (GdkPixbuf* p = jpeg_region_decode(truncated, 0, 0, 100, 100))
         g_object_unref(p);

@@ -1,0 +1,168 @@
+// The region decoders give exactly the pixels that a whole decode by
+// gdk-pixbuf gives there, for every layout of JPEG and PNG and any region.
+#include "media/image.h"
+#include "media/jpeg_region.h"
+#include "media/png_region.h"
+#include "tests/unit/media_test_files.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Region {
+    int x, y, w, h;
+};
+
+// Regions of a w x h picture: the part a 1024 x 768 view shows when the
+// picture is larger, the corners, single pixels, strips, the whole.
+std::vector<Region> regions(int w, int h) {
+    std::vector<Region> out = {{0, 0, w, h},
+                               {0, 0, 1, 1},
+                               {w - 1, h - 1, 1, 1},
+                               {w / 3, 0, 7, h},
+                               {0, h / 2, w, 3},
+                               {w / 5 + 1, h / 7 + 3, w / 2, h / 2}};
+    if (w > 1024 && h > 768)
+        out.push_back({(w - 1024) / 2, (h - 768) / 2, 1024, 768});
+    for (Region& r : out) { // small pictures: the strips end at the edges
+        r.x = std::min(r.x, w - 1);
+        r.y = std::min(r.y, h - 1);
+        r.w = std::max(1, std::min(r.w, w - r.x));
+        r.h = std::max(1, std::min(r.h, h - r.y));
+    }
+    return out;
+}
+
+using Decoder = GdkPixbuf* (*)(const std::string&, int, int, int, int);
+
+// Every region of the file against the same region of a whole decode.
+void expect_identical(const std::string& path, Decoder decode, const std::string& what) {
+    GdkPixbuf* whole = gdk_pixbuf_new_from_file(path.c_str(), nullptr);
+    ASSERT_NE(whole, nullptr) << what;
+    int w = gdk_pixbuf_get_width(whole), h = gdk_pixbuf_get_height(whole);
+    for (const Region& r : regions(w, h)) {
+        GdkPixbuf* region = decode(path, r.x, r.y, r.w, r.h);
+        ASSERT_NE(region, nullptr) << what << " at " << r.x << "," << r.y << " " << r.w << "x" << r.h;
+        GdkPixbuf* expected = gdk_pixbuf_new_subpixbuf(whole, r.x, r.y, r.w, r.h);
+        EXPECT_EQ(max_difference(region, expected), 0)
+            << what << " at " << r.x << "," << r.y << " " << r.w << "x" << r.h;
+        g_object_unref(expected);
+        g_object_unref(region);
+    }
+    g_object_unref(whole);
+}
+
+} // namespace
+
+TEST(JpegRegion, BaselineAndProgressiveGiveTheWholeDecodesPixels) {
+    MediaTempDir dir;
+    struct Case {
+        const char* name;
+        JpegOptions options;
+    } cases[] = {
+        {"baseline 4:2:0", {false, false, 2, 2}},
+        {"baseline 4:2:2", {false, false, 2, 1}},
+        {"baseline 4:4:4", {false, false, 1, 1}},
+        {"baseline grey", {false, true, 1, 1}},
+        {"progressive 4:2:0", {true, false, 2, 2}},
+        {"progressive 4:2:2", {true, false, 2, 1}},
+        {"progressive 4:4:4", {true, false, 1, 1}},
+        {"progressive grey", {true, true, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        std::string path = dir.file("photo.jpg");
+        write_jpeg(path, 1301, 997, c.options);
+        expect_identical(path, jpeg_region_decode, c.name);
+    }
+}
+
+TEST(JpegRegion, ProgressiveOverTheWorkingBudgetIsRefused) {
+    MediaTempDir dir;
+    // 5000 x 4000 at 4:4:4 keeps 120 MB of coefficients until its last scan.
+    std::string path = dir.file("large.jpg");
+    write_jpeg(path, 5000, 4000, {true, false, 1, 1});
+    EXPECT_EQ(jpeg_region_decode(path, 1988, 1616, 1024, 768), nullptr);
+    EXPECT_EQ(image_pixbuf_load(path, 1024, 768), nullptr);
+    // The same picture at 4:2:0 needs 60 MB and is shown.
+    write_jpeg(path, 5000, 4000, {true, false, 2, 2});
+    GdkPixbuf* shown = image_pixbuf_load(path, 1024, 768);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(gdk_pixbuf_get_width(shown), 1024);
+    EXPECT_EQ(gdk_pixbuf_get_height(shown), 768);
+    g_object_unref(shown);
+}
+
+TEST(PngRegion, EveryLayoutGivesTheWholeDecodesPixels) {
+    MediaTempDir dir;
+    struct Case {
+        const char* name;
+        PngOptions options;
+    } cases[] = {
+        {"grey 1", {0, 1}},
+        {"grey 2", {0, 2}},
+        {"grey 4", {0, 4}},
+        {"grey 8", {0, 8}},
+        {"grey 16", {0, 16}},
+        {"grey 8 keyed", {0, 8, false, true}},
+        {"grey 16 keyed", {0, 16, false, true}},
+        {"grey alpha 8", {4, 8}},
+        {"grey alpha 16", {4, 16}},
+        {"palette 1", {3, 1}},
+        {"palette 2", {3, 2}},
+        {"palette 4", {3, 4}},
+        {"palette 8", {3, 8}},
+        {"palette 8 transparent", {3, 8, false, true}},
+        {"RGB 8", {2, 8}},
+        {"RGB 16", {2, 16}},
+        {"RGB 8 keyed", {2, 8, false, true}},
+        {"RGB 16 keyed", {2, 16, false, true}},
+        {"RGBA 8", {6, 8}},
+        {"RGBA 16", {6, 16}},
+        {"interlaced grey 1", {0, 1, true}},
+        {"interlaced grey 8", {0, 8, true}},
+        {"interlaced grey alpha 16", {4, 16, true}},
+        {"interlaced palette 4 transparent", {3, 4, true, true}},
+        {"interlaced RGB 16", {2, 16, true}},
+        {"interlaced RGBA 8", {6, 8, true}},
+        {"interlaced RGBA 16", {6, 16, true}},
+    };
+    for (const Case& c : cases) {
+        std::string path = dir.file("slide.png");
+        write_png(path, 301, 203, c.options);
+        expect_identical(path, png_region_decode, c.name);
+    }
+    // Pictures smaller than a pass's step, and a large one cut by the view.
+    for (auto [w, h] : {std::pair{1, 1}, {2, 3}, {5, 1}, {1300, 990}}) {
+        std::string path = dir.file("small.png");
+        write_png(path, w, h, {6, 8, true});
+        expect_identical(path, png_region_decode, "interlaced " + std::to_string(w) + "x" + std::to_string(h));
+        write_png(path, w, h, {2, 8, false});
+        expect_identical(path, png_region_decode, "RGB " + std::to_string(w) + "x" + std::to_string(h));
+    }
+}
+
+TEST(PngRegion, RefusesWhatItCannotDecode) {
+    MediaTempDir dir;
+    std::string good = dir.file("good.png");
+    write_png(good, 40, 30, {2, 8});
+    EXPECT_EQ(png_region_decode(good, 30, 0, 11, 1), nullptr) << "region outside the picture";
+    EXPECT_EQ(png_region_decode(good, 0, 0, 0, 1), nullptr) << "empty region";
+    EXPECT_EQ(png_region_decode(dir.file("missing.png"), 0, 0, 1, 1), nullptr);
+    std::string bytes = read_bytes(good);
+    for (std::size_t cut : {std::size_t(8), std::size_t(30), bytes.size() / 2, bytes.size() - 20}) {
+        write_bytes(dir.file("cut.png"), bytes.substr(0, cut));
+        EXPECT_EQ(png_region_decode(dir.file("cut.png"), 0, 0, 40, 30), nullptr) << "cut at " << cut;
+    }
+    // A damaged checksum of the picture data.
+    std::string damaged = bytes;
+    std::size_t idat = damaged.find("IDAT");
+    ASSERT_NE(idat, std::string::npos);
+    damaged[idat + 10] = char(damaged[idat + 10] ^ 0x55);
+    write_bytes(dir.file("damaged.png"), damaged);
+    EXPECT_EQ(png_region_decode(dir.file("damaged.png"), 0, 0, 40, 30), nullptr);
+    EXPECT_EQ(png_region_decode(dir.file("missing.png"), 0, 0, 1, 1), nullptr);
+}

@@ -1,0 +1,160 @@
+#include "tests/unit/media_test_files.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <vector>
+// jpeglib.h needs FILE and size_t declared first.
+#include <jpeglib.h>
+#include <png.h>
+
+MediaTempDir::MediaTempDir() {
+    char tmpl[] = "/tmp/ombrix-media-XXXXXX";
+    path = mkdtemp(tmpl);
+}
+
+MediaTempDir::~MediaTempDir() { std::system(("rm -rf '" + path + "'").c_str()); }
+
+int test_pattern(int x, int y, int c, int w, int h) {
+    switch (c) {
+    case 0:
+        return x * 255 / w;
+    case 1:
+        return y * 255 / h;
+    case 2:
+        return ((x / 7) ^ (y / 5)) & 1 ? 220 : 30;
+    default:
+        return (x * 3 + y * 5) & 0xff; // alpha
+    }
+}
+
+void write_jpeg(const std::string& path, int w, int h, const JpegOptions& o) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    jpeg_compress_struct c{};
+    jpeg_error_mgr err{};
+    c.err = jpeg_std_error(&err);
+    jpeg_create_compress(&c);
+    jpeg_stdio_dest(&c, f);
+    c.image_width = JDIMENSION(w);
+    c.image_height = JDIMENSION(h);
+    c.input_components = o.grey ? 1 : 3;
+    c.in_color_space = o.grey ? JCS_GRAYSCALE : JCS_RGB;
+    jpeg_set_defaults(&c);
+    jpeg_set_quality(&c, 90, TRUE);
+    if (!o.grey) {
+        c.comp_info[0].h_samp_factor = o.h_sampling;
+        c.comp_info[0].v_samp_factor = o.v_sampling;
+    }
+    if (o.progressive)
+        jpeg_simple_progression(&c);
+    jpeg_start_compress(&c, TRUE);
+    std::vector<JSAMPLE> row(std::size_t(w) * c.input_components);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x)
+            for (int k = 0; k < c.input_components; ++k)
+                row[std::size_t(x) * c.input_components + k] = JSAMPLE(test_pattern(x, y, k, w, h));
+        JSAMPROW rows[] = {row.data()};
+        jpeg_write_scanlines(&c, rows, 1);
+    }
+    jpeg_finish_compress(&c);
+    jpeg_destroy_compress(&c);
+    std::fclose(f);
+}
+
+void write_png(const std::string& path, int w, int h, const PngOptions& o) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_init_io(png, f);
+    png_set_IHDR(png, info, png_uint_32(w), png_uint_32(h), o.depth, o.colour,
+                 o.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    int levels = 1 << std::min(o.depth, 8);
+    if (o.colour == PNG_COLOR_TYPE_PALETTE) {
+        std::vector<png_color> palette(static_cast<std::size_t>(levels));
+        for (int i = 0; i < levels; ++i)
+            palette[std::size_t(i)] = {png_byte(i * 37), png_byte(255 - i * 11), png_byte(i * 5)};
+        png_set_PLTE(png, info, palette.data(), levels);
+    }
+    if (o.transparency) {
+        std::vector<png_byte> alpha(static_cast<std::size_t>(levels));
+        for (int i = 0; i < levels; ++i)
+            alpha[std::size_t(i)] = png_byte(i * 255 / std::max(1, levels - 1));
+        png_color_16 key{};
+        key.gray = png_uint_16(levels > 2 ? 1 : 0);
+        key.red = 12;
+        key.green = 34;
+        key.blue = 56;
+        if (o.colour == PNG_COLOR_TYPE_PALETTE)
+            png_set_tRNS(png, info, alpha.data(), levels / 2, nullptr);
+        else
+            png_set_tRNS(png, info, nullptr, 0, &key);
+    }
+    // A text chunk, which the decode passes over.
+    png_text text{};
+    text.compression = PNG_TEXT_COMPRESSION_NONE;
+    text.key = const_cast<char*>("Comment");
+    text.text = const_cast<char*>("a test picture");
+    png_set_text(png, info, &text, 1);
+    png_write_info(png, info);
+    if (o.depth == 16)
+        png_set_swap(png); // rows below are written in host order
+    int channels = o.colour == 0 || o.colour == 3 ? 1 : o.colour == 4 ? 2 : o.colour == 2 ? 3 : 4;
+    int passes = png_set_interlace_handling(png);
+    std::size_t rowbytes = png_get_rowbytes(png, info);
+    std::vector<png_byte> row(std::max<std::size_t>(rowbytes, std::size_t(w) * channels * 2));
+    for (int pass = 0; pass < passes; ++pass)
+        for (int y = 0; y < h; ++y) {
+            std::fill(row.begin(), row.end(), 0);
+            for (int x = 0; x < w; ++x)
+                for (int k = 0; k < channels; ++k) {
+                    int ch = o.colour == 4 && k == 1 ? 3 : k; // grey + alpha
+                    int v = test_pattern(x, y, ch, w, h);
+                    std::size_t i = std::size_t(x) * channels + k;
+                    if (o.depth == 16) {
+                        auto* p = reinterpret_cast<png_uint_16*>(row.data());
+                        p[i] = png_uint_16(v * 257 + ((x * 7 + y) & 0xff));
+                    } else if (o.depth == 8) {
+                        row[i] = png_byte(v);
+                    } else {
+                        int bits = o.depth, per_byte = 8 / bits;
+                        int value = (v >> (8 - bits)) & ((1 << bits) - 1);
+                        row[i / per_byte] |= png_byte(value << (8 - bits * (1 + int(i % per_byte))));
+                    }
+                }
+            png_write_row(png, row.data());
+        }
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    std::fclose(f);
+}
+
+void write_bytes(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string read_bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+int max_difference(GdkPixbuf* a, GdkPixbuf* b) {
+    int w = gdk_pixbuf_get_width(a), h = gdk_pixbuf_get_height(a), worst = 0;
+    int n = gdk_pixbuf_get_n_channels(a);
+    if (w != gdk_pixbuf_get_width(b) || h != gdk_pixbuf_get_height(b) ||
+        n != gdk_pixbuf_get_n_channels(b))
+        return 256;
+    for (int y = 0; y < h; ++y) {
+        const guchar* ra = gdk_pixbuf_get_pixels(a) + std::size_t(y) * gdk_pixbuf_get_rowstride(a);
+        const guchar* rb = gdk_pixbuf_get_pixels(b) + std::size_t(y) * gdk_pixbuf_get_rowstride(b);
+        for (int i = 0; i < w * n; ++i)
+            worst = std::max(worst, std::abs(ra[i] - rb[i]));
+    }
+    return worst;
+}
