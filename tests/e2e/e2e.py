@@ -113,7 +113,7 @@ class Kiosk:
     with LANG set to that language's locale, and wait_screen and screen_hidden
     look for the translated title."""
 
-    def __init__(self, binary, box, xserver, env=None, lang=None):
+    def __init__(self, binary, box, xserver, env=None, lang=None, preexec=None):
         self.box, self.x = box, xserver
         self.env = dict(os.environ, OMBRIX_SYSROOT=box.root, DISPLAY=xserver.display)
         for v in ("LANGUAGE", "LC_ALL", "LC_MESSAGES"):
@@ -132,7 +132,8 @@ class Kiosk:
         self.env.update(env or {})
         self.xdo("mousemove", "400", "300")
         self.proc = subprocess.Popen([binary], env=self.env, stdout=subprocess.PIPE,
-                                     stderr=subprocess.PIPE, stdin=subprocess.DEVNULL)
+                                     stderr=subprocess.PIPE, stdin=subprocess.DEVNULL,
+                                     preexec_fn=preexec)
         self._out, self._err = [], []
         self._lock = threading.Lock()
         for stream, sink in ((self.proc.stdout, self._out), (self.proc.stderr, self._err)):
@@ -210,14 +211,19 @@ class Kiosk:
                 self.proc.wait()
 
 
-def run(test, *box_options, prepare=None):
+def binary_path():
+    return sys.argv[1] if len(sys.argv) > 1 else os.path.join(SOURCE_DIR, "build", "ombrix")
+
+
+def run(test, *box_options, prepare=None, preexec=None):
     """Runs test(kiosk, box) against a fresh box and X server; exits 0 or 1.
-    prepare(box), when given, fills the box before the kiosk starts."""
-    binary = sys.argv[1] if len(sys.argv) > 1 else os.path.join(SOURCE_DIR, "build", "ombrix")
+    prepare(box), when given, fills the box before the kiosk starts; preexec
+    runs in the kiosk's process before it runs the program."""
+    binary = binary_path()
     box, x = Box(*box_options), XServer()
     if prepare:
         prepare(box)
-    kiosk = Kiosk(binary, box, x)
+    kiosk = Kiosk(binary, box, x, preexec=preexec)
     ok = False
     try:
         test(kiosk, box)
