@@ -14,7 +14,9 @@
 namespace {
 // Where GtkPixmap draws a picture of `size` in `room` pixels, centred: the
 // same rounding, so that a cut image shows exactly the pixels it would.
-int centred_offset(int room, int size) { return int(std::floor((room - size) * 0.5 + 0.5)); }
+int centred_offset(int room, int size) {
+    return int(std::floor((room - size) * 0.5 + 0.5));
+}
 
 // The part (x, y, w, h) of a w x h picture that a view shows.
 struct Region {
@@ -25,12 +27,13 @@ Region seen_region(int w, int h, int view_w, int view_h) {
     bool cut = view_w > 0 && view_h > 0 && (w > view_w || h > view_h);
     if (!cut)
         return {0, 0, w, h};
-    return {w > view_w ? -centred_offset(view_w, w) : 0, h > view_h ? -centred_offset(view_h, h) : 0,
-            std::min(w, view_w), std::min(h, view_h)};
+    return {w > view_w ? -centred_offset(view_w, w) : 0,
+            h > view_h ? -centred_offset(view_h, h) : 0, std::min(w, view_w), std::min(h, view_h)};
 }
 
 bool within_limits(long long w, long long h) {
-    return w > 0 && h > 0 && w <= IMAGE_SIDE_MAX && h <= IMAGE_SIDE_MAX && w * h <= IMAGE_PIXELS_MAX;
+    return w > 0 && h > 0 && w <= IMAGE_SIDE_MAX && h <= IMAGE_SIDE_MAX &&
+           w * h <= IMAGE_PIXELS_MAX;
 }
 
 struct SizeGuard {
@@ -63,7 +66,7 @@ GdkPixbuf* whole_decode(const std::string& path, const char* format, long long b
         return nullptr;
     SizeGuard guard{bytes_max};
     g_signal_connect(loader, "size-prepared", G_CALLBACK(size_prepared), &guard);
-    std::vector<guchar> block(64 * 1024);
+    std::vector<guchar> block(std::size_t(64) << 10);
     bool ok = true;
     while (ok && !guard.refused) {
         std::size_t n = std::fread(block.data(), 1, block.size(), file.get());

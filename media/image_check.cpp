@@ -52,10 +52,18 @@ class Reader {
     long long pos_ = 0;
 };
 
-unsigned le16(const unsigned char* p) { return p[0] | unsigned(p[1]) << 8; }
-unsigned long le32(const unsigned char* p) { return le16(p) | (unsigned long)le16(p + 2) << 16; }
-unsigned be16(const unsigned char* p) { return unsigned(p[0]) << 8 | p[1]; }
-unsigned long be32(const unsigned char* p) { return (unsigned long)be16(p) << 16 | be16(p + 2); }
+unsigned le16(const unsigned char* p) {
+    return p[0] | unsigned(p[1]) << 8;
+}
+unsigned long le32(const unsigned char* p) {
+    return le16(p) | (unsigned long)le16(p + 2) << 16;
+}
+unsigned be16(const unsigned char* p) {
+    return unsigned(p[0]) << 8 | p[1];
+}
+unsigned long be32(const unsigned char* p) {
+    return (unsigned long)be16(p) << 16 | be16(p + 2);
+}
 
 constexpr unsigned char PNG_SIGNATURE[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
 constexpr int SIDE_CAP = 1 << 30; // any side above this is a lie, not a picture
@@ -92,8 +100,8 @@ bool check_jpeg(Reader& r, ImageFacts& f) {
         unsigned length = be16(seg);
         if (length < 2)
             return false;
-        bool frame = marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 &&
-                     marker != 0xcc;
+        bool frame =
+            marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
         if (!frame) {
             if (!r.skip(length - 2))
                 return false;
@@ -114,7 +122,8 @@ bool check_jpeg(Reader& r, ImageFacts& f) {
 
 bool check_png(Reader& r, ImageFacts& f) {
     unsigned char h[33];
-    if (!r.seek(0) || !r.read(h, sizeof h) || be32(h + 8) != 13 || std::memcmp(h + 12, "IHDR", 4))
+    if (!r.seek(0) || !r.read(h, sizeof h) || be32(h + 8) != 13 ||
+        std::memcmp(h + 12, "IHDR", 4) != 0)
         return false;
     return set_size(f, be32(h + 16), be32(h + 20), 4);
 }
@@ -358,8 +367,7 @@ bool image_check(const std::string& path, ImageFacts& facts) {
         return is(ImageFormat::Ico, check_ico(r, facts));
     if (std::memcmp(m, "/* XPM *", 8) == 0)
         return is(ImageFormat::Xpm, check_xpm(r, facts));
-    if (m[0] == 'P' && m[1] >= '1' && m[1] <= '6' && m[2] != 0 &&
-        std::strchr(" \t\r\n#", m[2]))
+    if (m[0] == 'P' && m[1] >= '1' && m[1] <= '6' && m[2] != 0 && std::strchr(" \t\r\n#", m[2]))
         return is(ImageFormat::Pnm, check_pnm(r, facts, m[1]));
     return false;
 }

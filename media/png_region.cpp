@@ -12,12 +12,14 @@ namespace {
 
 // No ancillary chunk that the decode keeps may be larger than this; the
 // pictures' own data (IDAT) is streamed and not bound by it.
-constexpr png_alloc_size_t CHUNK_MAX = 1024 * 1024;
+constexpr png_alloc_size_t CHUNK_MAX = png_alloc_size_t(1) << 20;
 constexpr png_uint_32 CHUNK_CACHE_MAX = 64;
 
 void on_warning(png_structp, png_const_charp) {} // damaged files stay quiet, as in gdk-pixbuf
 
-[[noreturn]] void on_error(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+[[noreturn]] void on_error(png_structp png, png_const_charp) {
+    png_longjmp(png, 1);
+}
 
 // Everything that needs releasing lives here, outside the frame that the
 // error handler jumps back to.
@@ -42,13 +44,8 @@ void set_transformations(png_structp png, png_infop info) {
     png_uint_32 width = 0, height = 0;
     int depth = 0, colour = 0;
     png_get_IHDR(png, info, &width, &height, &depth, &colour, nullptr, nullptr, nullptr);
-    if (colour == PNG_COLOR_TYPE_PALETTE && depth <= 8)
-        png_set_expand(png);
-    else if (colour == PNG_COLOR_TYPE_GRAY && depth < 8)
-        png_set_expand(png);
-    else if (png_get_valid(png, info, PNG_INFO_tRNS))
-        png_set_expand(png);
-    else if (depth < 8)
+    // Palettes, grey below 8 bits and transparency keys become RGB(A).
+    if (colour == PNG_COLOR_TYPE_PALETTE || depth < 8 || png_get_valid(png, info, PNG_INFO_tRNS))
         png_set_expand(png);
     if (depth == 16)
         png_set_strip_16(png);
@@ -67,8 +64,8 @@ void copy_columns(const png_byte* src, png_uint_32 first, png_uint_32 step, png_
         png_uint_32 col = first + i * step;
         if (col >= png_uint_32(x + w))
             break;
-        std::memcpy(dst + std::size_t(col - png_uint_32(x)) * channels, src + std::size_t(i) * channels,
-                    std::size_t(channels));
+        std::memcpy(dst + std::size_t(col - png_uint_32(x)) * channels,
+                    src + std::size_t(i) * channels, std::size_t(channels));
     }
 }
 

@@ -43,8 +43,12 @@ std::string hex(const char* text) {
 std::string be32(unsigned long v) {
     return {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
 }
-std::string le16(unsigned v) { return {char(v), char(v >> 8)}; }
-std::string le32(unsigned long v) { return le16(unsigned(v & 0xffff)) + le16(unsigned(v >> 16)); }
+std::string le16(unsigned v) {
+    return {char(v), char(v >> 8)};
+}
+std::string le32(unsigned long v) {
+    return le16(unsigned(v & 0xffff)) + le16(unsigned(v >> 16));
+}
 
 std::string png_chunk(const std::string& kind, const std::string& data, unsigned long length) {
     std::string body = kind + data;
@@ -60,7 +64,7 @@ const std::string PNG_SIGNATURE = "\x89PNG\r\n\x1a\n";
 // An 8 x 8 grey PNG with a text chunk before its picture data.
 std::string png_with_text(unsigned long claimed, const std::string& text) {
     std::string ihdr = be32(8) + be32(8) + std::string("\x08\x00\x00\x00\x00", 5);
-    std::string rows(8 * 9, '\0');
+    std::string rows(std::size_t(8) * 9, '\0');
     std::string idat(compressBound(uLong(rows.size())), '\0');
     uLongf n = uLongf(idat.size());
     compress(reinterpret_cast<Bytef*>(idat.data()), &n, reinterpret_cast<const Bytef*>(rows.data()),
@@ -186,7 +190,9 @@ TEST(ImageLoad, CraftedFilesAreRefusedOrShownWithoutExhaustingMemory) {
         int w, h;
     } cases[] = {
         {"GIF whose one frame is 21855 x 14420 (35 bytes)",
-         [] { return hex("47494638396120001500800000000000ffffff2c000000005f5554380002024401003b"); },
+         [] {
+             return hex("47494638396120001500800000000000ffffff2c000000005f5554380002024401003b");
+         },
          "", 1024, 768, Refused, 0, 0},
         {"GIF of 32 x 21 with a 1 x 1 frame", [] { return gif(32, 21, 1, 1); }, "", 1024, 768,
          Shown, 32, 21},
@@ -195,30 +201,42 @@ TEST(ImageLoad, CraftedFilesAreRefusedOrShownWithoutExhaustingMemory) {
         {"GIF cut inside its frame", [] { return gif(32, 21, 1, 1).substr(0, 30); }, "", 1024, 768,
          Refused, 0, 0},
         {"PNG whose text chunk claims 1.5 GiB (73 bytes)",
-         [] { return png_with_text(0x60000000, "Comment\0x"); }, "", 1024, 768, Refused, 0, 0},
+         [] { return png_with_text(0x60000000, std::string("Comment\0x", 9)); }, "", 1024, 768,
+         Refused, 0, 0},
         {"PNG with a real 4 MB text chunk",
          [] {
              std::string text = "Comment" + std::string(1, '\0') + std::string(4 << 20, 'a');
              return png_with_text(text.size(), text);
          },
          "", 0, 0, Shown, 8, 8},
-        {"PNG header of 40000 x 10", [] { return PNG_SIGNATURE + png_chunk("IHDR", be32(40000) + be32(10) + std::string("\x08\x02\x00\x00\x00", 5)); },
+        {"PNG header of 40000 x 10",
+         [] {
+             return PNG_SIGNATURE + png_chunk("IHDR", be32(40000) + be32(10) +
+                                                          std::string("\x08\x02\x00\x00\x00", 5));
+         },
          "", 1024, 768, Refused, 0, 0},
         {"PNG of 32767 x 2048 RGBA as a slide", nullptr, wide, 1024, 768, Shown, 1024, 768},
         {"PNG of 32767 x 2048 RGBA at its own size (over 64 megapixels)", nullptr, wide, 0, 0,
          Refused, 0, 0},
         {"PNG", nullptr, good_png, 0, 0, Shown, 40, 30},
-        {"PNG cut in half", [&] { std::string b = read_bytes(good_png); return b.substr(0, b.size() / 2); },
+        {"PNG cut in half",
+         [&] {
+             std::string b = read_bytes(good_png);
+             return b.substr(0, b.size() / 2);
+         },
          "", 0, 0, Refused, 0, 0},
         {"JPEG", nullptr, good_jpeg, 0, 0, Shown, 40, 30},
         {"JPEG whose frame header says 65000 x 65000", [] { return jpeg_header(65000, 65000); }, "",
          1024, 768, Refused, 0, 0},
-        {"JPEG whose frame header says 30000 x 2000, without data", [] { return jpeg_header(30000, 2000); },
-         "", 1024, 768, Refused, 0, 0},
+        {"JPEG whose frame header says 30000 x 2000, without data",
+         [] { return jpeg_header(30000, 2000); }, "", 1024, 768, Refused, 0, 0},
         {"progressive JPEG as a slide", nullptr, progressive, 1024, 768, Shown, 1024, 768},
         {"progressive JPEG cut in half",
-         [&] { std::string b = read_bytes(progressive); return b.substr(0, b.size() / 2); }, "",
-         1024, 768, Shown, 1024, 768},
+         [&] {
+             std::string b = read_bytes(progressive);
+             return b.substr(0, b.size() / 2);
+         },
+         "", 1024, 768, Shown, 1024, 768},
         {"JPEG cut in its headers", [&] { return read_bytes(good_jpeg).substr(0, 100); }, "", 0, 0,
          Refused, 0, 0},
         {"icon whose picture lies 1.2 GB into the file", [] { return ico(0x48000000, 2, 2, 64); },
@@ -234,15 +252,18 @@ TEST(ImageLoad, CraftedFilesAreRefusedOrShownWithoutExhaustingMemory) {
          2},
         {"BMP whose header claims 2 GB", [] { return bmp(0x7ffffff0, 2, 2); }, "", 0, 0, Refused, 0,
          0},
-        {"BMP that says 20000 x 20000", [] { return bmp(40, 20000, 20000); }, "", 1024, 768, Refused,
-         0, 0},
+        {"BMP that says 20000 x 20000", [] { return bmp(40, 20000, 20000); }, "", 1024, 768,
+         Refused, 0, 0},
         {"BMP of 2 x 2", [] { return bmp(40, 2, 2); }, "", 0, 0, Shown, 2, 2},
-        {"PNM that says 30000 x 30000", [] { return std::string("P6\n30000 30000\n255\n") + std::string(12, 'x'); },
-         "", 1024, 768, Refused, 0, 0},
-        {"PNM of 2 x 2", [] { return std::string("P6\n# made here\n2 2\n255\n") + std::string(12, 'x'); },
-         "", 0, 0, Shown, 2, 2},
-        {"TIFF (not read here)", [] { return std::string("II*\0\x08\0\0\0", 8) + std::string(64, '\0'); },
-         "", 0, 0, Refused, 0, 0},
+        {"PNM that says 30000 x 30000",
+         [] { return std::string("P6\n30000 30000\n255\n") + std::string(12, 'x'); }, "", 1024, 768,
+         Refused, 0, 0},
+        {"PNM of 2 x 2",
+         [] { return std::string("P6\n# made here\n2 2\n255\n") + std::string(12, 'x'); }, "", 0, 0,
+         Shown, 2, 2},
+        {"TIFF (not read here)",
+         [] { return std::string("II*\0\x08\0\0\0", 8) + std::string(64, '\0'); }, "", 0, 0,
+         Refused, 0, 0},
         {"an empty file", [] { return std::string(); }, "", 0, 0, Refused, 0, 0},
         {"text", [] { return std::string("not a picture at all\n"); }, "", 0, 0, Refused, 0, 0},
     };

@@ -27,7 +27,7 @@ std::string save_jpeg(const TempDir& dir, const char* name, int w, int h) {
     int stride = gdk_pixbuf_get_rowstride(p);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            guchar* q = px + y * stride + x * 3;
+            guchar* q = px + std::ptrdiff_t(y) * stride + std::ptrdiff_t(x) * 3;
             q[0] = x * 255 / w;
             q[1] = y * 255 / h;
             q[2] = ((x / 7) ^ (y / 5)) & 1 ? 220 : 30;
@@ -41,8 +41,10 @@ std::string save_jpeg(const TempDir& dir, const char* name, int w, int h) {
 int max_difference(GdkPixbuf* a, GdkPixbuf* b) {
     int w = gdk_pixbuf_get_width(a), h = gdk_pixbuf_get_height(a), worst = 0;
     for (int y = 0; y < h; ++y) {
-        const guchar* ra = gdk_pixbuf_get_pixels(a) + y * gdk_pixbuf_get_rowstride(a);
-        const guchar* rb = gdk_pixbuf_get_pixels(b) + y * gdk_pixbuf_get_rowstride(b);
+        const guchar* ra =
+            gdk_pixbuf_get_pixels(a) + std::ptrdiff_t(y) * gdk_pixbuf_get_rowstride(a);
+        const guchar* rb =
+            gdk_pixbuf_get_pixels(b) + std::ptrdiff_t(y) * gdk_pixbuf_get_rowstride(b);
         for (int i = 0; i < w * 3; ++i)
             worst = std::max(worst, std::abs(ra[i] - rb[i]));
     }
@@ -93,7 +95,10 @@ TEST(JpegRegion, LeavesOtherFilesToTheWholeDecode) {
     EXPECT_EQ(jpeg_region_decode(baseline, 250, 0, 100, 10), nullptr) << "region outside the image";
     // A progressive file is decoded too, with the pixels of a whole decode.
     std::string progressive = dir.path + "/progressive.jpg";
-    ASSERT_EQ(std::system(("/usr/bin/convert '" + baseline + "' -interlace Plane '" + progressive + "'").c_str()), 0);
+    ASSERT_EQ(
+        std::system(
+            ("/usr/bin/convert '" + baseline + "' -interlace Plane '" + progressive + "'").c_str()),
+        0);
     auto decodes = [](const std::string& path) {
         GdkPixbuf* p = jpeg_region_decode(path, 0, 0, 100, 100);
         if (p)

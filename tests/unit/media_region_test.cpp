@@ -20,12 +20,9 @@ struct Region {
 // Regions of a w x h picture: the part a 1024 x 768 view shows when the
 // picture is larger, the corners, single pixels, strips, the whole.
 std::vector<Region> regions(int w, int h) {
-    std::vector<Region> out = {{0, 0, w, h},
-                               {0, 0, 1, 1},
-                               {w - 1, h - 1, 1, 1},
-                               {w / 3, 0, 7, h},
-                               {0, h / 2, w, 3},
-                               {w / 5 + 1, h / 7 + 3, w / 2, h / 2}};
+    std::vector<Region> out = {{0, 0, w, h},         {0, 0, 1, 1},
+                               {w - 1, h - 1, 1, 1}, {w / 3, 0, 7, h},
+                               {0, h / 2, w, 3},     {w / 5 + 1, h / 7 + 3, w / 2, h / 2}};
     if (w > 1024 && h > 768)
         out.push_back({(w - 1024) / 2, (h - 768) / 2, 1024, 768});
     for (Region& r : out) { // small pictures: the strips end at the edges
@@ -46,7 +43,8 @@ void expect_identical(const std::string& path, Decoder decode, const std::string
     int w = gdk_pixbuf_get_width(whole), h = gdk_pixbuf_get_height(whole);
     for (const Region& r : regions(w, h)) {
         GdkPixbuf* region = decode(path, r.x, r.y, r.w, r.h);
-        ASSERT_NE(region, nullptr) << what << " at " << r.x << "," << r.y << " " << r.w << "x" << r.h;
+        ASSERT_NE(region, nullptr)
+            << what << " at " << r.x << "," << r.y << " " << r.w << "x" << r.h;
         GdkPixbuf* expected = gdk_pixbuf_new_subpixbuf(whole, r.x, r.y, r.w, r.h);
         EXPECT_EQ(max_difference(region, expected), 0)
             << what << " at " << r.x << "," << r.y << " " << r.w << "x" << r.h;
@@ -64,14 +62,10 @@ TEST(JpegRegion, BaselineAndProgressiveGiveTheWholeDecodesPixels) {
         const char* name;
         JpegOptions options;
     } cases[] = {
-        {"baseline 4:2:0", {false, false, 2, 2}},
-        {"baseline 4:2:2", {false, false, 2, 1}},
-        {"baseline 4:4:4", {false, false, 1, 1}},
-        {"baseline grey", {false, true, 1, 1}},
-        {"progressive 4:2:0", {true, false, 2, 2}},
-        {"progressive 4:2:2", {true, false, 2, 1}},
-        {"progressive 4:4:4", {true, false, 1, 1}},
-        {"progressive grey", {true, true, 1, 1}},
+        {"baseline 4:2:0", {false, false, 2, 2}},   {"baseline 4:2:2", {false, false, 2, 1}},
+        {"baseline 4:4:4", {false, false, 1, 1}},   {"baseline grey", {false, true, 1, 1}},
+        {"progressive 4:2:0", {true, false, 2, 2}}, {"progressive 4:2:2", {true, false, 2, 1}},
+        {"progressive 4:4:4", {true, false, 1, 1}}, {"progressive grey", {true, true, 1, 1}},
     };
     for (const Case& c : cases) {
         std::string path = dir.file("photo.jpg");
@@ -139,9 +133,11 @@ TEST(PngRegion, EveryLayoutGivesTheWholeDecodesPixels) {
     for (auto [w, h] : {std::pair{1, 1}, {2, 3}, {5, 1}, {1300, 990}}) {
         std::string path = dir.file("small.png");
         write_png(path, w, h, {6, 8, true});
-        expect_identical(path, png_region_decode, "interlaced " + std::to_string(w) + "x" + std::to_string(h));
+        expect_identical(path, png_region_decode,
+                         "interlaced " + std::to_string(w) + "x" + std::to_string(h));
         write_png(path, w, h, {2, 8, false});
-        expect_identical(path, png_region_decode, "RGB " + std::to_string(w) + "x" + std::to_string(h));
+        expect_identical(path, png_region_decode,
+                         "RGB " + std::to_string(w) + "x" + std::to_string(h));
     }
 }
 
@@ -155,7 +151,8 @@ TEST(PngRegion, RefusesWhatItCannotDecode) {
     std::string bytes = read_bytes(good);
     for (std::size_t cut : {std::size_t(8), std::size_t(30), bytes.size() / 2, bytes.size() - 20}) {
         write_bytes(dir.file("cut.png"), bytes.substr(0, cut));
-        EXPECT_EQ(png_region_decode(dir.file("cut.png"), 0, 0, 40, 30), nullptr) << "cut at " << cut;
+        EXPECT_EQ(png_region_decode(dir.file("cut.png"), 0, 0, 40, 30), nullptr)
+            << "cut at " << cut;
     }
     // A damaged checksum of the picture data.
     std::string damaged = bytes;

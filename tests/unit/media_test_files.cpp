@@ -17,7 +17,9 @@ MediaTempDir::MediaTempDir() {
     path = mkdtemp(tmpl);
 }
 
-MediaTempDir::~MediaTempDir() { std::system(("rm -rf '" + path + "'").c_str()); }
+MediaTempDir::~MediaTempDir() {
+    std::system(("rm -rf '" + path + "'").c_str());
+}
 
 int test_pattern(int x, int y, int c, int w, int h) {
     switch (c) {
@@ -125,7 +127,8 @@ void write_png(const std::string& path, int w, int h, const PngOptions& o) {
                     } else {
                         int bits = o.depth, per_byte = 8 / bits;
                         int value = (v >> (8 - bits)) & ((1 << bits) - 1);
-                        row[i / per_byte] |= png_byte(value << (8 - bits * (1 + int(i % per_byte))));
+                        row[i / per_byte] |=
+                            png_byte(value << (8 - bits * (1 + int(i % per_byte))));
                     }
                 }
             png_write_row(png, row.data());
