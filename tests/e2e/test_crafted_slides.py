@@ -127,6 +127,9 @@ def play(k, box, name, select=True):
                   + r"^-" + re.escape(PROJECT + "/slides/" + name) + r"-$", timeout=30)
 
 
+SANITIZED = sanitized(e2e.binary_path())
+
+
 def test(k, box):
     k.wait_screen("Main")
     start = memory(k, "VmRSS")
@@ -151,7 +154,8 @@ def test(k, box):
     # The thumbnails of the crafted files were refused too: the list showed
     # its fallback picture, and nothing asked for more than the budget.
     peak = memory(k, "VmHWM")
-    assert peak - start <= SHOWN_MAX + WORK_MAX + 16 * 1024 * 1024, (start, peak)
+    if not SANITIZED:  # the sanitizer keeps freed memory in quarantine
+        assert peak - start <= SHOWN_MAX + WORK_MAX + 16 * 1024 * 1024, (start, peak)
     assert "CRITICAL" not in k.errors() and "ERROR" not in k.errors(), k.errors()
     print(f"resident at the main screen {start >> 20} MB, peak {peak >> 20} MB")
     k.key("Escape")
@@ -160,5 +164,4 @@ def test(k, box):
 
 # The sanitizer's shadow memory takes terabytes of address space: there the
 # same steps run without the limit.
-e2e.run(test, prepare=make_files,
-        preexec=None if sanitized(e2e.binary_path()) else limit_address_space)
+e2e.run(test, prepare=make_files, preexec=None if SANITIZED else limit_address_space)

@@ -216,8 +216,12 @@ TEST(ImageLoad, CraftedFilesAreRefusedOrShownWithoutExhaustingMemory) {
          },
          "", 1024, 768, Refused, 0, 0},
         {"PNG of 32767 x 2048 RGBA as a slide", nullptr, wide, 1024, 768, Shown, 1024, 768},
-        {"PNG of 32767 x 2048 RGBA at its own size (over 64 megapixels)", nullptr, wide, 0, 0,
-         Refused, 0, 0},
+        {"PNG header of 32767 x 2049 (over 64 megapixels)",
+         [] {
+             return PNG_SIGNATURE + png_chunk("IHDR", be32(32767) + be32(2049) +
+                                                          std::string("\x08\x06\x00\x00\x00", 5));
+         },
+         "", 1024, 768, Refused, 0, 0},
         {"PNG", nullptr, good_png, 0, 0, Shown, 40, 30},
         {"PNG cut in half",
          [&] {
