@@ -87,6 +87,21 @@ bool decode_into(Decode& d, int x, int y, int w, int h) {
     guchar* pixels = gdk_pixbuf_get_pixels(d.pixbuf);
     int stride = gdk_pixbuf_get_rowstride(d.pixbuf);
     std::size_t skip = std::size_t(JDIMENSION(x) - xoffset) * 3;
+    if (skip == 0 && c.output_width == JDIMENSION(w)) {
+        // The region is as wide as the decode: rows go straight into place.
+        for (int r = 0; r < h;) {
+            JSAMPROW rows[16];
+            int n = std::min(h - r, 16);
+            for (int i = 0; i < n; ++i)
+                rows[i] = pixels + std::size_t(r + i) * stride;
+            JDIMENSION got = jpeg_read_scanlines(&c, rows, JDIMENSION(n));
+            if (got == 0)
+                return false;
+            r += int(got);
+        }
+        jpeg_abort_decompress(&c);
+        return true;
+    }
     for (int r = 0; r < h; ++r) {
         JSAMPROW rows[] = {d.row};
         if (jpeg_read_scanlines(&c, rows, 1) != 1)

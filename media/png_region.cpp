@@ -57,6 +57,10 @@ void set_transformations(png_structp png, png_infop info) {
 // first, first + step, ...) that fall into the region's columns.
 void copy_columns(const png_byte* src, png_uint_32 first, png_uint_32 step, png_uint_32 count,
                   guchar* dst, int x, int w, int channels) {
+    if (step == 1) { // a row of the picture itself: one block
+        std::memcpy(dst, src + std::size_t(x) * channels, std::size_t(w) * channels);
+        return;
+    }
     png_uint_32 from = 0;
     if (png_uint_32(x) > first)
         from = (png_uint_32(x) - first + step - 1) / step;
@@ -101,7 +105,12 @@ bool decode_into(Decode& d, int x, int y, int w, int h) {
     if (!interlaced) {
         // Rows above the region are decoded and dropped; reading stops after
         // its last row.
+        bool whole_rows = x == 0 && png_uint_32(w) == width;
         for (int r = 0; r < y + h; ++r) {
+            if (whole_rows && r >= y) { // straight into place
+                png_read_row(png, pixels + std::size_t(r - y) * stride, nullptr);
+                continue;
+            }
             png_read_row(png, d.row.data(), nullptr);
             if (r >= y)
                 copy_columns(d.row.data(), 0, 1, width, pixels + std::size_t(r - y) * stride, x, w,
