@@ -5,6 +5,7 @@
 // or shown at the size expected; none ends the process.
 #include "media/image.h"
 #include "media/image_check.h"
+#include "media/xpm.h"
 #include "tests/unit/media_test_files.h"
 
 #include <gtest/gtest.h>
@@ -332,4 +333,25 @@ TEST(ImageCheck, ReadsTheSizeEveryFormatDecodesTo) {
         EXPECT_EQ(facts.width, c.w) << image_format_name(c.format);
         EXPECT_EQ(facts.height, c.h) << image_format_name(c.format);
     }
+}
+
+TEST(XpmIcon, OnlyAnXpmWithinTheLimitsIsHandedToTheToolkit) {
+    MediaTempDir dir;
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool fits;
+    } cases[] = {
+        {"an icon of 4 x 2", xpm("4 2 2 1", "\"abab\",\n\"baba\"\n"), true},
+        {"an XPM that says 32767 x 32767", xpm("32767 32767 2 1", "\"ab\"\n"), false},
+        {"an XPM that says 40000 x 1", xpm("40000 1 2 1", std::string(40002, 'a').c_str()), false},
+        {"a GIF bomb named icon.xpm",
+         hex("47494638396120001500800000000000ffffff2c000000005f5554380002024401003b"), false},
+        {"a PNG named icon.xpm", read_bytes(OMBRIX_SOURCE_DIR "/docs/main-screen.png"), false},
+    };
+    for (const Case& c : cases) {
+        write_bytes(dir.file("icon.xpm"), c.bytes);
+        EXPECT_EQ(xpm_file_fits(dir.file("icon.xpm").c_str()), c.fits) << c.name;
+    }
+    EXPECT_FALSE(xpm_file_fits(dir.file("missing.xpm").c_str()));
 }
