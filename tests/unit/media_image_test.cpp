@@ -355,3 +355,23 @@ TEST(XpmIcon, OnlyAnXpmWithinTheLimitsIsHandedToTheToolkit) {
     }
     EXPECT_FALSE(xpm_file_fits(dir.file("missing.xpm").c_str()));
 }
+
+TEST(ImageLoad, EveryPictureOfTheDemoSkinAsAWholeDecodeGivesIt) {
+    std::string dir = OMBRIX_SOURCE_DIR "/sim/skin/gif";
+    GDir* d = g_dir_open(dir.c_str(), 0, nullptr);
+    ASSERT_NE(d, nullptr);
+    int pictures = 0;
+    while (const char* name = g_dir_read_name(d)) {
+        std::string path = dir + "/" + name;
+        GdkPixbuf* whole = gdk_pixbuf_new_from_file(path.c_str(), nullptr);
+        ASSERT_NE(whole, nullptr) << name;
+        GdkPixbuf* loaded = image_pixbuf_load(path);
+        ASSERT_NE(loaded, nullptr) << name;
+        EXPECT_EQ(max_difference(loaded, whole), 0) << name;
+        g_object_unref(loaded);
+        g_object_unref(whole);
+        ++pictures;
+    }
+    g_dir_close(d);
+    EXPECT_GT(pictures, 10);
+}
