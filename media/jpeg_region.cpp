@@ -1,11 +1,13 @@
 #include "media/jpeg_region.h"
 
 #include "media/image.h"
+#include "media/jpeg_progressive.h"
 
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 // jpeglib.h needs FILE and size_t declared first.
 #include <jpeglib.h>
 
@@ -35,6 +37,7 @@ struct Decode {
     jpeg_decompress_struct cinfo{};
     ErrorManager err{};
     std::FILE* file = nullptr;
+    const std::vector<unsigned char>* memory = nullptr; // the file's bytes, instead
     GdkPixbuf* pixbuf = nullptr;
     JSAMPLE* row = nullptr;
     bool created = false;
@@ -52,7 +55,10 @@ struct Decode {
 // libjpeg error returns through the jump in jpeg_region_decode.
 bool decode_into(Decode& d, int x, int y, int w, int h) {
     jpeg_decompress_struct& c = d.cinfo;
-    jpeg_stdio_src(&c, d.file);
+    if (d.memory)
+        jpeg_mem_src(&c, d.memory->data(), d.memory->size());
+    else
+        jpeg_stdio_src(&c, d.file);
     if (jpeg_read_header(&c, TRUE) != JPEG_HEADER_OK || !handled_colour(c))
         return false;
     if (x < 0 || y < 0 || w <= 0 || h <= 0 || JDIMENSION(x + w) > c.image_width ||
@@ -112,12 +118,12 @@ bool decode_into(Decode& d, int x, int y, int w, int h) {
     return true;
 }
 
-} // namespace
-
-GdkPixbuf* jpeg_region_decode(const std::string& path, int x, int y, int w, int h) {
+// The region of a file, or of the bytes of one.
+GdkPixbuf* decode(const std::string& path, const std::vector<unsigned char>* memory, int x, int y,
+                  int w, int h) {
     Decode d;
-    d.file = std::fopen(path.c_str(), "rbe");
-    if (!d.file)
+    d.memory = memory;
+    if (!memory && !(d.file = std::fopen(path.c_str(), "rbe")))
         return nullptr;
     d.cinfo.err = jpeg_std_error(&d.err.base);
     d.err.base.error_exit = on_error;
@@ -135,4 +141,17 @@ GdkPixbuf* jpeg_region_decode(const std::string& path, int x, int y, int w, int 
         return nullptr;
     }
     return d.pixbuf;
+}
+
+} // namespace
+
+GdkPixbuf* jpeg_region_decode(const std::string& path, int x, int y, int w, int h) {
+    // A progressive file is cut to the blocks around the region first, so
+    // that only their coefficients are kept; what the cut leaves (files off
+    // the standard's path) is decoded whole by the library, within the budget.
+    ProgressiveCut cut;
+    if (progressive_cut(path, x, y, w, h, cut))
+        if (GdkPixbuf* pixbuf = decode(path, &cut.jpeg, cut.x, cut.y, w, h))
+            return pixbuf;
+    return decode(path, nullptr, x, y, w, h);
 }

@@ -1,6 +1,7 @@
 // The region decoders give exactly the pixels that a whole decode by
 // gdk-pixbuf gives there, for every layout of JPEG and PNG and any region.
 #include "media/image.h"
+#include "media/jpeg_progressive.h"
 #include "media/jpeg_region.h"
 #include "media/png_region.h"
 #include "tests/unit/media_test_files.h"
@@ -62,32 +63,73 @@ TEST(JpegRegion, BaselineAndProgressiveGiveTheWholeDecodesPixels) {
         const char* name;
         JpegOptions options;
     } cases[] = {
-        {"baseline 4:2:0", {false, false, 2, 2}},   {"baseline 4:2:2", {false, false, 2, 1}},
-        {"baseline 4:4:4", {false, false, 1, 1}},   {"baseline grey", {false, true, 1, 1}},
-        {"progressive 4:2:0", {true, false, 2, 2}}, {"progressive 4:2:2", {true, false, 2, 1}},
-        {"progressive 4:4:4", {true, false, 1, 1}}, {"progressive grey", {true, true, 1, 1}},
+        {"baseline 4:2:0", {false, false, 2, 2}},
+        {"baseline 4:2:2", {false, false, 2, 1}},
+        {"baseline 4:4:4", {false, false, 1, 1}},
+        {"baseline grey", {false, true, 1, 1}},
+        {"progressive 4:2:0", {true, false, 2, 2}},
+        {"progressive 4:2:2", {true, false, 2, 1}},
+        {"progressive 4:4:4", {true, false, 1, 1}},
+        {"progressive grey", {true, true, 1, 1}},
+        {"progressive 4:2:0 with restarts", {true, false, 2, 2, 7}},
+        {"progressive 4:4:4 with restarts", {true, false, 1, 1, 1}},
+        {"progressive grey with restarts", {true, true, 1, 1, 5}},
     };
     for (const Case& c : cases) {
         std::string path = dir.file("photo.jpg");
         write_jpeg(path, 1301, 997, c.options);
         expect_identical(path, jpeg_region_decode, c.name);
+        // A progressive picture is cut to the region's blocks, not decoded
+        // whole: the cut is what gave the pixels above.
+        ProgressiveCut cut;
+        EXPECT_EQ(progressive_cut(path, 138, 114, 1024, 768, cut), c.options.progressive) << c.name;
+        EXPECT_EQ(progressive_cut(path, 1300, 996, 1, 1, cut), c.options.progressive) << c.name;
     }
 }
 
-TEST(JpegRegion, ProgressiveOverTheWorkingBudgetIsRefused) {
+TEST(JpegRegion, ProgressiveKeepsTheRegionsCoefficientsOnly) {
     MediaTempDir dir;
-    // 5000 x 4000 at 4:4:4 keeps 120 MB of coefficients until its last scan.
+    // 5000 x 4000 at 4:4:4: decoded whole, its coefficients take 120 MB until
+    // the last scan, past the budget; cut to the view, 15 MB.
     std::string path = dir.file("large.jpg");
     write_jpeg(path, 5000, 4000, {true, false, 1, 1});
-    EXPECT_EQ(jpeg_region_decode(path, 1988, 1616, 1024, 768), nullptr);
-    EXPECT_EQ(image_pixbuf_load(path, 1024, 768), nullptr);
-    // The same picture at 4:2:0 needs 60 MB and is shown.
-    write_jpeg(path, 5000, 4000, {true, false, 2, 2});
     GdkPixbuf* shown = image_pixbuf_load(path, 1024, 768);
     ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(gdk_pixbuf_get_width(shown), 1024);
-    EXPECT_EQ(gdk_pixbuf_get_height(shown), 768);
+    GdkPixbuf* whole = gdk_pixbuf_new_from_file(path.c_str(), nullptr);
+    ASSERT_NE(whole, nullptr);
+    GdkPixbuf* expected = gdk_pixbuf_new_subpixbuf(whole, 1988, 1616, 1024, 768);
+    EXPECT_EQ(max_difference(shown, expected), 0);
+    g_object_unref(expected);
+    g_object_unref(whole);
     g_object_unref(shown);
+    // At its own size the whole picture is decoded, and that is past the budget.
+    EXPECT_EQ(image_pixbuf_load(path), nullptr);
+}
+
+TEST(JpegRegion, ProgressiveFilesOffTheStandardsPathAreLeftToTheLibrary) {
+    MediaTempDir dir;
+    std::string path = dir.file("photo.jpg");
+    write_jpeg(path, 300, 200, {true});
+    std::string bytes = read_bytes(path);
+    ProgressiveCut cut;
+    EXPECT_FALSE(progressive_cut(path, 0, 0, 300, 200, cut)) << "the whole picture";
+    write_jpeg(dir.file("baseline.jpg"), 300, 200, {});
+    EXPECT_FALSE(progressive_cut(dir.file("baseline.jpg"), 10, 10, 20, 20, cut));
+    // Cut short, or damaged in its scans: the library's decode takes it,
+    // whatever it gives, and the region decode ends cleanly.
+    for (std::size_t at : {bytes.size() / 2, bytes.size() - 2, std::size_t(700)}) {
+        std::string damaged = bytes;
+        if (at == 700)
+            damaged[at] = char(damaged[at] ^ 0x5a);
+        else
+            damaged.resize(at);
+        write_bytes(dir.file("damaged.jpg"), damaged);
+        if (at != 700) {
+            EXPECT_FALSE(progressive_cut(dir.file("damaged.jpg"), 10, 10, 20, 20, cut)) << at;
+        }
+        if (GdkPixbuf* p = jpeg_region_decode(dir.file("damaged.jpg"), 10, 10, 20, 20))
+            g_object_unref(p);
+    }
 }
 
 TEST(PngRegion, EveryLayoutGivesTheWholeDecodesPixels) {

@@ -54,6 +54,7 @@ void write_jpeg(const std::string& path, int w, int h, const JpegOptions& o) {
     }
     if (o.progressive)
         jpeg_simple_progression(&c);
+    c.restart_interval = unsigned(o.restart_interval);
     jpeg_start_compress(&c, TRUE);
     std::vector<JSAMPLE> row(std::size_t(w) * c.input_components);
     for (int y = 0; y < h; ++y) {

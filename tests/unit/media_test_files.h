@@ -22,6 +22,7 @@ struct JpegOptions {
     bool progressive = false;
     bool grey = false;
     int h_sampling = 2, v_sampling = 2; // of the luminance: 2 x 2 is 4:2:0
+    int restart_interval = 0;           // in units of the largest blocks
 };
 void write_jpeg(const std::string& path, int w, int h, const JpegOptions& options);
 
