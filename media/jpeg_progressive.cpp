@@ -96,11 +96,14 @@ class Bits {
     bool failed = false;
     int marker = 0; // the marker that ended the data, 0 while there is none
 
+    // The next n bits (at most 16), first bit highest.
     unsigned peek(int n) {
-        fill(n);
-        return unsigned(buf_ >> (count_ - n)) & ((1u << n) - 1);
+        if (count_ < n)
+            fill();
+        return unsigned(buf_ >> (64 - n));
     }
     void drop(int n) {
+        buf_ <<= n;
         count_ -= n;
         if (count_ < fake_)
             failed = true;
@@ -170,8 +173,9 @@ class Bits {
     }
 
   private:
-    void fill(int n) {
-        while (count_ < n) {
+    // Tops the buffer up to at least 56 bits; the bits sit at its top.
+    void fill() {
+        while (count_ <= 56) {
             int c = 0;
             if (!marker) {
                 c = in_.byte();
@@ -192,7 +196,7 @@ class Bits {
             }
             if (marker)
                 fake_ += 8;
-            buf_ = buf_ << 8 | std::uint64_t(c);
+            buf_ |= std::uint64_t(c) << (56 - count_);
             count_ += 8;
         }
     }
@@ -397,9 +401,21 @@ bool Decoder::block(Component& c, BlockRef b) {
         }
     }
     if (eobrun_ > 0) {
-        for (; k <= se_; ++k)
-            if (b.nonzero(k))
-                correct(k);
+        if (b.coef) {
+            for (; k <= se_; ++k)
+                if (b.nonzero(k))
+                    correct(k);
+        } else if (k <= se_) {
+            // A block that is not kept: its correction bits are passed over.
+            std::uint64_t band =
+                (se_ == 63 ? ~std::uint64_t(0) : (std::uint64_t(1) << (se_ + 1)) - 1) &
+                ~((std::uint64_t(1) << k) - 1);
+            for (int n = __builtin_popcountll(*b.mask & band); n > 0; n -= 16) {
+                int m = std::min(n, 16);
+                bits_.peek(m);
+                bits_.drop(m);
+            }
+        }
         --eobrun_;
     }
     return !bits_.failed;
