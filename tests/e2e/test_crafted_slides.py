@@ -7,6 +7,7 @@ peak memory within the working budget."""
 import os
 import re
 import resource
+import shutil
 import struct
 import subprocess
 import zlib
@@ -82,11 +83,13 @@ def make_files(box):
         for where in (slides, slides + "/.thumb"):
             with open(os.path.join(where, name), "wb") as f:
                 f.write(data)
-    # A progressive photograph within the budget, and one whose coefficients
-    # (6000 x 5000, three full components) are past it.
-    for name, size in (("progressive.jpg", "2560x1920"), ("over.jpg", "6000x5000")):
+    # Progressive photographs: the large one's coefficients (6000 x 5000, three
+    # full components) are past the budget when it is decoded whole, as its
+    # thumbnail is; as a slide only the blocks the window shows are kept.
+    for name, size in (("progressive.jpg", "2560x1920"), ("large.jpg", "6000x5000")):
         subprocess.run(["convert", "-size", size, "gradient:red-blue", "-sampling-factor", "1x1",
                         "-interlace", "Plane", os.path.join(slides, name)], check=True)
+    shutil.copy(os.path.join(slides, "large.jpg"), os.path.join(slides, ".thumb", "large.jpg"))
     box.write(PROJECT + "/prj.prj", "good.png\r\n")
 
 
@@ -136,7 +139,7 @@ def test(k, box):
     k.key("F6")
     k.wait_screen("view local")
     failures = 0
-    for name in list(REFUSED) + ["over.jpg"]:
+    for name in REFUSED:
         play(k, box, name)
         failures += 1
         k.wait_output(r"(?s)" + r"^load pixmap failed\.\.\.$.*" * failures)
@@ -144,7 +147,7 @@ def test(k, box):
         k.click(398, 417)  # OK leads back to the local view
         k.wait_screen("view local")
         assert k.proc.poll() is None, f"the kiosk ended at {name}"
-    for name in ("wide.png", "progressive.jpg", "good.png"):
+    for name in ("wide.png", "progressive.jpg", "large.jpg", "good.png"):
         play(k, box, name, select=name == "wide.png")  # after the error the view is reset
         k.wait_screen("window1")
         k.key("Escape")
