@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>
@@ -410,7 +411,7 @@ bool Decoder::block(Component& c, BlockRef b) {
             std::uint64_t band =
                 (se_ == 63 ? ~std::uint64_t(0) : (std::uint64_t(1) << (se_ + 1)) - 1) &
                 ~((std::uint64_t(1) << k) - 1);
-            for (int n = __builtin_popcountll(*b.mask & band); n > 0; n -= 16) {
+            for (int n = std::popcount(*b.mask & band); n > 0; n -= 16) {
                 int m = std::min(n, 16);
                 bits_.peek(m);
                 bits_.drop(m);
