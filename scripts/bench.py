@@ -1,22 +1,36 @@
-"""Benchmarks, run by hand: the kiosk's start-up against a bare GTK 2
-program, measured from outside (spawn until the window is mapped) in
-alternating runs on one private X server, with stand-in tools that answer at
-once; then the screens' own cost against the external work they must do
-(tests/bench/bench_screens.cpp). Prints the medians and the ratios.
-Photographs for the slide steps come from Debian's mate-backgrounds.
-Usage: python3 scripts/bench.py [--startup] [RUNS]   (--startup: start-up only)"""
+"""Benchmarks, run by hand. Every figure is a ratio from one interleaved run
+(A B A B ..., RUNS rounds): the median of the per-round ratios, with their
+quartiles and extremes as the spread.
 
+Start-up is measured from outside (spawn until the window is mapped, then the
+resident memory once it has settled) on one private X server with stand-in
+tools that answer at once, against the fair floor (tests/bench/fair_floor.c):
+a plain program that runs the very commands a start-up runs, in the same
+order and through the same shell (taken from one traced start-up), decodes
+the same skin pictures with gdk-pixbuf and maps one window. A bare GTK 2
+window is printed beside it. Then the screens' own cost against the external
+work they must do (tests/bench/bench_screens.cpp), on photographs drawn by
+ImageMagick: baseline and progressive JPEG and PNG, 1024 x 768 to 2560 x 1920.
+Needs strace and ImageMagick.
+Usage: python3 scripts/bench.py [--startup] [--build DIR] [--no-build] [RUNS]
+(--no-build: run the binaries of DIR as they are)"""
+
+import ast
 import os
+import re
+import signal
 import statistics
 import subprocess
 import sys
 import tempfile
+import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
 import e2e  # noqa: E402
 
 BUILD = os.path.join(ROOT, "build")
+REBUILD = True
 
 # Tools that print their canned answer from the shell itself.
 FAST_TOOLS = {
@@ -30,6 +44,9 @@ FAST_TOOLS = {
     "/usr/bin/hex": "printf '%s\\n' \"$2\"",
 }
 
+PICTURE = re.compile(r"\.(gif|png|jpe?g|xpm)$")
+PHOTO_SIZES = ["1024x768", "1600x1200", "2048x1536", "2560x1920"]
+
 
 def fast_box():
     box = e2e.Box()
@@ -40,6 +57,59 @@ def fast_box():
     return box
 
 
+def spread(ratios):
+    q = statistics.quantiles(ratios, n=4) if len(ratios) > 1 else [ratios[0]] * 3
+    return (f"ratio {statistics.median(ratios):.2f} (quartiles {q[0]:.2f}-{q[2]:.2f}, "
+            f"range {min(ratios):.2f}-{max(ratios):.2f})")
+
+
+def string_list(text):
+    """The strings of strace's ["a", "b", ...] at the start of text."""
+    out = []
+    for m in re.finditer(r'\s*"((?:[^"\\]|\\.)*)"(,|\])', text):
+        out.append(ast.literal_eval('b"' + m.group(1) + '"').decode("utf-8", "surrogateescape"))
+        if m.group(2) == "]":
+            break
+    return out
+
+
+def traced_startup(box, x, workdir):
+    """The commands one start-up runs before the main loop (the argument
+    vectors of the kiosk's own children, in order) and the pictures it opens
+    inside the box, each once."""
+    log = os.path.join(workdir, "trace")
+    env = dict(os.environ, OMBRIX_SYSROOT=box.root, DISPLAY=x.display)
+    proc = subprocess.Popen(["strace", "-f", "-qq", "-v", "-s", "65535", "-o", log,
+                             "-e", "trace=execve,clone,clone3,vfork,openat",
+                             os.path.join(BUILD, "ombrix")],
+                            env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    time.sleep(3)  # well before the first status tick (10 s)
+    lines = open(log, encoding="utf-8", errors="surrogateescape").read().splitlines()
+    kiosk = lines[0].split()[0]
+    os.kill(int(kiosk), signal.SIGKILL)
+    proc.wait(10)
+    lines = open(log, encoding="utf-8", errors="surrogateescape").read().splitlines()
+    children, commands, pictures = [], {}, []
+    for line in lines:
+        pid, call = line.split(" ", 1)
+        call = call.strip()
+        if pid == kiosk and re.match(r"(<\.\.\. )?(clone3?|vfork)\b", call):
+            m = re.search(r"= (\d+)$", call)
+            if m:
+                children.append(m.group(1))
+        elif call.startswith("execve(") and pid != kiosk and pid not in commands:
+            argv = string_list(call[call.index(", [") + 3:])
+            if argv:
+                commands[pid] = argv
+        elif pid == kiosk and call.startswith("openat("):
+            m = re.match(r'openat\([^,]*, "((?:[^"\\]|\\.)*)"', call)
+            if m and re.search(r"= \d+$", call):
+                path = os.path.normpath(m.group(1))
+                if path.startswith(box.root + "/") and PICTURE.search(path) and path not in pictures:
+                    pictures.append(path)
+    return [commands[c] for c in children if c in commands], pictures
+
+
 def measure(x, title, argv, env):
     out = subprocess.run([os.path.join(BUILD, "bench_wait_map"), title, *argv],
                          env=dict(env, DISPLAY=x.display), capture_output=True, text=True,
@@ -47,53 +117,93 @@ def measure(x, title, argv, env):
     return float(out[0]), int(out[1])
 
 
+def build(*targets):
+    if REBUILD:
+        subprocess.run(["cmake", "--build", BUILD, "--target", *targets], check=True,
+                       stdout=subprocess.DEVNULL)
+
+
 def startup(runs):
-    subprocess.run(["cmake", "--build", BUILD, "--target", "ombrix", "bench_bare", "bench_wait_map"],
-                   check=True, stdout=subprocess.DEVNULL)
+    build("ombrix", "bench_bare", "bench_wait_map", "bench_fair_floor")
     box, x = fast_box(), e2e.XServer()
     env = dict(os.environ, OMBRIX_SYSROOT=box.root)
-    kiosk, bare = [], []
+    work = tempfile.mkdtemp(prefix="ombrix-bench-")
+    kiosk, floor, bare = [], [], []
     try:
+        commands, pictures = traced_startup(box, x, work)
+        listing = os.path.join(work, "commands")
+        with open(listing, "w", encoding="utf-8", errors="surrogateescape") as f:
+            for argv in commands:
+                f.write("\t".join(argv) + "\n")
+        print(f"fair floor: {len(commands)} commands "
+              f"({sum(1 for c in commands if c[0] == '/bin/sh')} through /bin/sh), "
+              f"{len(pictures)} skin pictures, as one start-up ran them")
+        floor_argv = [os.path.join(BUILD, "bench_fair_floor"), listing, *pictures]
         for _ in range(runs):
             kiosk.append(measure(x, "Main", [os.path.join(BUILD, "ombrix")], env))
+            floor.append(measure(x, "Floor", floor_argv, env))
             bare.append(measure(x, "Bare", [os.path.join(BUILD, "bench_bare")], env))
     finally:
         x.stop()
         box.cleanup()
-    k_ms = statistics.median(t for t, _ in kiosk)
-    b_ms = statistics.median(t for t, _ in bare)
-    k_kb = statistics.median(m for _, m in kiosk)
-    b_kb = statistics.median(m for _, m in bare)
-    print(f"start-up to the main screen: kiosk {k_ms:.1f} ms, bare GTK 2 {b_ms:.1f} ms, "
-          f"ratio {k_ms / b_ms:.2f} (target <= 1.5)")
-    print(f"resident memory at the main screen: kiosk {k_kb} kB, bare {b_kb} kB, "
-          f"ratio {k_kb / b_kb:.2f} (target <= 1.3)")
+        subprocess.run(["rm", "-rf", work])
+    med = lambda v, i: statistics.median(r[i] for r in v)  # noqa: E731
+    print(f"start-up to the main screen mapped: kiosk {med(kiosk, 0):.1f} ms, fair floor "
+          f"{med(floor, 0):.1f} ms, {spread([k[0] / f[0] for k, f in zip(kiosk, floor)])}, "
+          f"goal <= 1.00 (bare GTK 2 window {med(bare, 0):.1f} ms)")
+    print(f"resident memory at the main screen: kiosk {med(kiosk, 1) / 1024:.1f} MB, fair floor "
+          f"{med(floor, 1) / 1024:.1f} MB, {spread([k[1] / f[1] for k, f in zip(kiosk, floor)])}, "
+          f"goal <= 1.05 (bare GTK 2 window {med(bare, 1) / 1024:.1f} MB)")
 
 
-def screens():
-    subprocess.run(["cmake", "--build", BUILD, "--target", "bench_screens"], check=True,
-                   stdout=subprocess.DEVNULL)
+def draw_photos(folder):
+    """Photograph-like pictures (fractal plasma, seeded) in the three slide
+    formats at the sizes of PHOTO_SIZES."""
+    for i, size in enumerate(PHOTO_SIZES):
+        base = os.path.join(folder, f"photo_{size}")
+        subprocess.run(["convert", "-size", size, "-seed", str(i + 1), "plasma:fractal",
+                        "-blur", "0x2", base + ".ppm"], check=True)
+        subprocess.run(["convert", base + ".ppm", "-quality", "90", base + ".baseline.jpg"],
+                       check=True)
+        subprocess.run(["convert", base + ".ppm", "-quality", "90", "-interlace", "JPEG",
+                        base + ".progressive.jpg"], check=True)
+        subprocess.run(["convert", base + ".ppm", base + ".png"], check=True)
+        os.remove(base + ".ppm")
+
+
+def screens(runs):
+    build("bench_screens")
     binary = os.path.join(BUILD, "tests", "bench_screens")
     names = subprocess.run([binary, "--gtest_list_tests"], capture_output=True, text=True,
                            check=True).stdout.split()
+    photos = tempfile.mkdtemp(prefix="ombrix-photos-")
     x = e2e.XServer()
     try:
+        draw_photos(photos)
+        env = dict(os.environ, DISPLAY=x.display, OMBRIX_BENCH_ROUNDS=str(runs),
+                   OMBRIX_BENCH_PHOTOS=photos)
         # Start-up state is process-wide: one process per benchmark.
         for name in names[1:]:
-            out = subprocess.run([binary, f"--gtest_filter=Bench.{name}"],
-                                 env=dict(os.environ, DISPLAY=x.display),
+            out = subprocess.run([binary, f"--gtest_filter=Bench.{name}"], env=env,
                                  capture_output=True, text=True)
             for line in (out.stderr + out.stdout).splitlines():
-                if "ratio" in line or "memory" in line or "mate-backgrounds" in line:
+                if "ratio" in line or "memory" in line:
                     print(line.strip())
     finally:
         x.stop()
+        subprocess.run(["rm", "-rf", photos])
 
 
 if __name__ == "__main__":
     args = sys.argv[1:]
     only_startup = "--startup" in args
-    args = [a for a in args if a != "--startup"]
-    startup(int(args[0]) if args else 15)
+    REBUILD = "--no-build" not in args
+    args = [a for a in args if a not in ("--startup", "--no-build")]
+    if "--build" in args:
+        i = args.index("--build")
+        BUILD = os.path.abspath(args[i + 1])
+        del args[i:i + 2]
+    rounds = int(args[0]) if args else 15
+    startup(rounds)
     if not only_startup:
-        screens()
+        screens(rounds)

@@ -1,14 +1,16 @@
 // The screens' own cost against the external work they must do, measured in
 // the real program on a simulated box (run by scripts/bench.py, not by the
-// tests): the remote list with 30 computers and the add screen with 300
-// history entries against the same c_str runs started one after another; a
-// slide step against a plain decode of the same photo; entering the local
-// view on a store of 300 projects against its hex runs; memory and
-// descriptors over 1000 slide steps.
-#include "ui/navigation.h"
+// tests), A and B in turn for OMBRIX_BENCH_ROUNDS rounds: the remote list
+// with 30 computers and the add screen with 300 history entries against the
+// same c_str runs started one after another; entering the local view on a
+// store of 300 projects against its hex runs; a slide step against a plain
+// gdk-pixbuf decode of the same file, for each slide format among the
+// pictures of OMBRIX_BENCH_PHOTOS; resident memory during a show of PNGs
+// against the main screen's; memory and descriptors over 1000 slide steps.
 #include "slides/player.h"
 #include "slides/slides.h"
 #include "tests/support/kiosk.h"
+#include "ui/navigation.h"
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gdk/gdkkeysyms.h>
@@ -17,9 +19,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <dirent.h>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -36,7 +40,21 @@ double now_ms() {
 
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+    std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// The value at fraction q of the sorted values (linear between neighbours).
+double quantile(std::vector<double> v, double q) {
+    std::sort(v.begin(), v.end());
+    double at = q * double(v.size() - 1);
+    auto i = std::size_t(at);
+    return i + 1 < v.size() ? v[i] + (v[i + 1] - v[i]) * (at - double(i)) : v[i];
+}
+
+int rounds() {
+    const char* r = std::getenv("OMBRIX_BENCH_ROUNDS");
+    return r && std::atoi(r) > 0 ? std::atoi(r) : 10;
 }
 
 double time_ms(const std::function<void()>& f) {
@@ -112,9 +130,18 @@ int open_fds() {
     return n;
 }
 
-void report(const char* what, double kiosk, double bare, double target) {
-    std::fprintf(stderr, "%-44s kiosk %7.1f ms, bare %7.1f ms, ratio %.2f (target <= %.2f)\n", what,
-                 kiosk, bare, kiosk / bare, target);
+// The median of the per-round ratios with their quartiles and extremes.
+void report(const std::string& what, const std::vector<double>& kiosk,
+            const std::vector<double>& bare, double goal, const char* unit = "ms") {
+    std::vector<double> r;
+    for (std::size_t i = 0; i < kiosk.size(); ++i)
+        r.push_back(kiosk[i] / bare[i]);
+    std::fprintf(stderr,
+                 "%-46s kiosk %7.1f %s, against %7.1f %s, ratio %.2f (quartiles %.2f-%.2f, range "
+                 "%.2f-%.2f), goal <= %.2f\n",
+                 what.c_str(), median(kiosk), unit, median(bare), unit, median(r),
+                 quantile(r, 0.25), quantile(r, 0.75), *std::min_element(r.begin(), r.end()),
+                 *std::max_element(r.begin(), r.end()), goal);
 }
 
 } // namespace
@@ -123,16 +150,24 @@ TEST(Bench, RemoteListAndHistory) {
     SimBox box;
     std::string state;
     for (int i = 0; i < 30; ++i)
-        state += "list\tComputer " + std::to_string(i) + "\t10.0.0." + std::to_string(i) + "\t\t0\t\n";
+        state +=
+            "list\tComputer " + std::to_string(i) + "\t10.0.0." + std::to_string(i) + "\t\t0\t\n";
     for (int i = 0; i < 300; ++i)
-        state += "history\tLaptop " + std::to_string(i) + "\t10.0.1." + std::to_string(i % 250) + "\t\t0\t\n";
+        state += "history\tLaptop " + std::to_string(i) + "\t10.0.1." + std::to_string(i % 250) +
+                 "\t\t0\t\n";
     box.write("/var/lib/remolist/state", state);
     Kiosk k(box);
     std::string c_str = box.path("/usr/bin/c_str");
     std::vector<double> list, list_bare, add, add_bare;
-    for (int run = 0; run < 5; ++run) {
-        list.push_back(time_ms([] { screen_show(window_remo); flush_events(); }));
-        add.push_back(time_ms([] { screen_show(window_remo_add); flush_events(); }));
+    for (int run = 0; run < rounds(); ++run) {
+        list.push_back(time_ms([] {
+            screen_show(window_remo);
+            flush_events();
+        }));
+        add.push_back(time_ms([] {
+            screen_show(window_remo_add);
+            flush_events();
+        }));
         screen_show(window_main);
         flush_events();
         list_bare.push_back(time_ms([&] {
@@ -144,8 +179,8 @@ TEST(Bench, RemoteListAndHistory) {
                 run_tool(c_str, {"dec", c_str_enc("Laptop " + std::to_string(i))});
         }));
     }
-    report("remote list, 30 computers:", median(list), median(list_bare), 1.2);
-    report("add screen, 300 history entries:", median(add), median(add_bare), 1.2);
+    report("remote list, 30 computers:", list, list_bare, 1.15);
+    report("add screen, 300 history entries:", add, add_bare, 1.15);
 }
 
 TEST(Bench, LocalViewOn300Projects) {
@@ -164,8 +199,11 @@ TEST(Bench, LocalViewOn300Projects) {
     Kiosk k(box);
     std::string hex_tool = box.path("/usr/bin/hex");
     std::vector<double> view, bare;
-    for (int run = 0; run < 3; ++run) {
-        view.push_back(time_ms([] { screen_show(window_view_local); flush_events(); }));
+    for (int run = 0; run < rounds(); ++run) {
+        view.push_back(time_ms([] {
+            screen_show(window_view_local);
+            flush_events();
+        }));
         screen_show(window_main);
         flush_events();
         bare.push_back(time_ms([&] {
@@ -173,52 +211,130 @@ TEST(Bench, LocalViewOn300Projects) {
                 run_tool(hex_tool, {"dec", hex("Project " + std::to_string(i % 10))});
         }));
     }
-    report("local view, 300 projects in 30 folders:", median(view), median(bare), 1.2);
+    report("local view, 300 projects in 30 folders:", view, bare, 1.15);
 }
 
-TEST(Bench, SlideStepsAgainstAPlainDecode) {
-    const char* photo_dir = "/usr/share/backgrounds/mate/nature";
-    std::vector<std::string> photos;
-    if (DIR* d = opendir(photo_dir)) {
+namespace {
+
+// The pictures of OMBRIX_BENCH_PHOTOS whose names end with `suffix`, sorted.
+std::vector<std::string> photos(const std::string& suffix) {
+    std::vector<std::string> names;
+    const char* dir = std::getenv("OMBRIX_BENCH_PHOTOS");
+    if (DIR* d = dir ? opendir(dir) : nullptr) {
         while (dirent* e = readdir(d)) {
             std::string n = e->d_name;
-            if (n.size() > 4 && n.substr(n.size() - 4) == ".jpg")
-                photos.push_back(n);
+            if (n.size() > suffix.size() &&
+                n.compare(n.size() - suffix.size(), suffix.size(), suffix) == 0)
+                names.push_back(n);
         }
         closedir(d);
     }
-    if (photos.empty())
-        GTEST_SKIP() << "no photographs: apt-get install mate-backgrounds";
-    std::sort(photos.begin(), photos.end());
-    SimBox box;
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string file_text(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+}
+
+// A show of the pictures: the project "Photos" on the box, selected in the
+// local view and played from its first slide. Returns the project's path.
+std::string start_show(SimBox& box, Kiosk& k, const std::vector<std::string>& names) {
     std::string project = "/slides/" + hex("Photos");
     std::string list;
-    for (const auto& p : photos) {
-        list += p + "\r\n";
-        std::system(("cp '" + std::string(photo_dir) + "/" + p + "' '" + box.path(project + "/slides/") + "' 2>/dev/null || (mkdir -p '" +
-                     box.path(project + "/slides") + "' && cp '" + photo_dir + "/" + p + "' '" + box.path(project + "/slides/") + "')")
-                        .c_str());
+    for (const auto& n : names) {
+        list += n + "\r\n";
+        box.write(project + "/slides/" + n,
+                  file_text(std::string(std::getenv("OMBRIX_BENCH_PHOTOS")) + "/" + n));
     }
     box.write(project + "/prj.prj", list);
-    Kiosk k(box);
     screen_show(window_view_local);
     flush_events();
     // Select the project row and let its delayed load run.
-    GtkCTree* tree = GTK_CTREE(k.w(window_view_local, "ctree_local"));
-    gtk_clist_select_row(GTK_CLIST(tree), 1, 0);
+    gtk_clist_select_row(GTK_CLIST(k.w(window_view_local, "ctree_local")), 1, 0);
     k.pump(700);
-    ASSERT_TRUE(play_from_start());
+    EXPECT_TRUE(play_from_start());
     flush_events();
+    return project;
+}
 
-    std::vector<double> step, decode;
-    for (std::size_t i = 0; i + 1 < photos.size(); ++i) {
-        step.push_back(time_ms([&] { k.key(window_graphic, GDK_space); }));
-        std::string path = box.path(project + "/slides/" + photos[i + 1]);
-        decode.push_back(time_ms([&] { g_object_unref(gdk_pixbuf_new_from_file(path.c_str(), nullptr)); }));
+// Key press to slide drawn against a plain decode of the same file, in turn,
+// for every picture of the format; with `memory`, also the resident memory
+// after each step against the main screen's.
+void slide_steps(const std::string& format, const std::string& suffix, bool memory = false) {
+    std::vector<std::string> names = photos(suffix);
+    if (names.empty())
+        GTEST_SKIP() << "no " << format << " pictures: set OMBRIX_BENCH_PHOTOS (scripts/bench.py)";
+    SimBox box;
+    Kiosk k(box);
+    long rss_main = rss_kb();
+    std::string project = start_show(box, k, names);
+    std::vector<double> step, decode, rss, main_rss;
+    std::size_t shown = 0;
+    for (int round = 0; round < rounds(); ++round) {
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            std::size_t next = (shown + 1) % names.size();
+            std::string path = box.path(project + "/slides/" + names[next]);
+            step.push_back(time_ms([&] {
+                if (next == 0)
+                    slide_first();
+                else
+                    k.key(window_graphic, GDK_space);
+            }));
+            shown = next;
+            rss.push_back(double(rss_kb()));
+            main_rss.push_back(double(rss_main));
+            decode.push_back(
+                time_ms([&] { g_object_unref(gdk_pixbuf_new_from_file(path.c_str(), nullptr)); }));
+        }
     }
-    report(("slide step, " + std::to_string(photos.size()) + " photographs:").c_str(), median(step),
-           median(decode), 1.15);
+    report("slide step, " + format + ":", step, decode, 1.0);
+    if (memory)
+        report("resident memory during a show of " + format + "s:", rss, main_rss, 1.1, "kB");
+}
 
+} // namespace
+
+TEST(Bench, SlideStepsBaselineJpeg) {
+    slide_steps("baseline JPEG", ".baseline.jpg");
+}
+
+TEST(Bench, SlideStepsProgressiveJpeg) {
+    slide_steps("progressive JPEG", ".progressive.jpg");
+}
+
+TEST(Bench, SlideStepsPng) {
+    slide_steps("PNG", ".png", true);
+}
+
+TEST(Bench, ResidentMemoryDuringAJpegShow) {
+    std::vector<std::string> names = photos(".jpg");
+    if (names.empty())
+        GTEST_SKIP() << "no JPEG pictures: set OMBRIX_BENCH_PHOTOS (scripts/bench.py)";
+    SimBox box;
+    Kiosk k(box);
+    double rss_main = double(rss_kb());
+    start_show(box, k, names);
+    std::vector<double> rss, main_rss;
+    for (std::size_t i = 1; i < names.size() * 2; ++i) {
+        if (i % names.size() == 0)
+            slide_first();
+        else
+            k.key(window_graphic, GDK_space);
+        rss.push_back(double(rss_kb()));
+        main_rss.push_back(rss_main);
+    }
+    report("resident memory during a show of JPEGs:", rss, main_rss, 1.1, "kB");
+}
+
+TEST(Bench, ThousandSlideSteps) {
+    std::vector<std::string> names = photos(".baseline.jpg");
+    if (names.size() < 2)
+        GTEST_SKIP() << "no JPEG pictures: set OMBRIX_BENCH_PHOTOS (scripts/bench.py)";
+    SimBox box;
+    Kiosk k(box);
+    start_show(box, k, names);
     // A long show: memory and descriptors stay flat.
     for (int i = 0; i < 50; ++i)
         k.key(window_graphic, GDK_space);
@@ -226,11 +342,11 @@ TEST(Bench, SlideStepsAgainstAPlainDecode) {
     long rss0 = rss_kb();
     int fds0 = open_fds();
     for (int i = 0; i < 1000; ++i) {
-        if (i % static_cast<int>(photos.size() - 1) == 0)
+        if (i % static_cast<int>(names.size()) == 0)
             slide_first();
         else
             k.key(window_graphic, GDK_space);
     }
-    std::fprintf(stderr, "%-44s resident memory %+ld kB (target <= 2048), descriptors %+d (target 0)\n",
+    std::fprintf(stderr, "%-46s resident memory %+ld kB (goal <= 2048), descriptors %+d (goal 0)\n",
                  "1000 slide steps:", rss_kb() - rss0, open_fds() - fds0);
 }
