@@ -1,6 +1,7 @@
 #include "media/image.h"
 
 #include "device/box.h"
+#include "media/gif_decode.h"
 #include "media/image_check.h"
 #include "media/jpeg_region.h"
 #include "media/png_region.h"
@@ -101,7 +102,13 @@ GdkPixbuf* image_pixbuf_load(const std::string& path, int view_w, int view_h) {
     long long bytes_max = (long long)seen.w * seen.h * 4 + IMAGE_WORK_MAX;
     if (facts.decode_bytes > bytes_max)
         return nullptr;
-    GdkPixbuf* whole = whole_decode(path, image_format_name(facts.format), bytes_max);
+    // GIF (the skin's pictures) through giflib, with gdk-pixbuf's pixels;
+    // what it leaves goes to gdk-pixbuf.
+    GdkPixbuf* whole = facts.format == ImageFormat::Gif
+                           ? gif_decode(path, IMAGE_SIDE_MAX, IMAGE_PIXELS_MAX)
+                           : nullptr;
+    if (!whole)
+        whole = whole_decode(path, image_format_name(facts.format), bytes_max);
     if (!whole)
         return nullptr;
     seen = seen_region(gdk_pixbuf_get_width(whole), gdk_pixbuf_get_height(whole), view_w, view_h);

@@ -1,0 +1,210 @@
+// GIF pictures decoded with giflib give exactly the pixels gdk-pixbuf gives,
+// for every picture of the demo skin and for the GIF features a skin may use;
+// what the fast path leaves (animations, damage, oversize) it refuses, so
+// that the general loader decides.
+#include "media/gif_decode.h"
+
+#include <gif_lib.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <dirent.h>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+struct TempDir {
+    std::string path;
+    TempDir() {
+        char tmpl[] = "/tmp/ombrix-gif-XXXXXX";
+        path = mkdtemp(tmpl);
+    }
+    ~TempDir() { std::system(("rm -rf '" + path + "'").c_str()); }
+};
+
+// Every byte of every pixel of the giflib decode equals gdk-pixbuf's.
+void expect_same_as_gdk_pixbuf(const std::string& path) {
+    SCOPED_TRACE(path);
+    GdkPixbuf* ours = gif_decode(path, 32767, 64LL * 1024 * 1024);
+    GdkPixbuf* theirs = gdk_pixbuf_new_from_file(path.c_str(), nullptr);
+    ASSERT_TRUE(ours);
+    ASSERT_TRUE(theirs);
+    ASSERT_EQ(gdk_pixbuf_get_width(ours), gdk_pixbuf_get_width(theirs));
+    ASSERT_EQ(gdk_pixbuf_get_height(ours), gdk_pixbuf_get_height(theirs));
+    ASSERT_EQ(gdk_pixbuf_get_n_channels(ours), gdk_pixbuf_get_n_channels(theirs));
+    ASSERT_EQ(gdk_pixbuf_get_has_alpha(ours), gdk_pixbuf_get_has_alpha(theirs));
+    int w = gdk_pixbuf_get_width(ours), h = gdk_pixbuf_get_height(ours);
+    int row = w * gdk_pixbuf_get_n_channels(ours);
+    long differing = 0;
+    for (int y = 0; y < h; ++y) {
+        const guchar* a = gdk_pixbuf_get_pixels(ours) + y * gdk_pixbuf_get_rowstride(ours);
+        const guchar* b = gdk_pixbuf_get_pixels(theirs) + y * gdk_pixbuf_get_rowstride(theirs);
+        for (int i = 0; i < row; ++i)
+            differing += a[i] != b[i];
+    }
+    EXPECT_EQ(differing, 0);
+    g_object_unref(ours);
+    g_object_unref(theirs);
+}
+
+// A GIF written with giflib: a screen of sw x sh, `frames` frames at
+// (left, top) of fw x fh with pixel (x, y) = (x * 7 + y * 3) % colours, a
+// global colour map of `colours` entries (or a local one), the given
+// transparent index (-1: none) and interlacing.
+struct GifSpec {
+    int sw = 40, sh = 30;
+    int left = 0, top = 0, fw = 40, fh = 30;
+    int colours = 16;
+    bool local_map = false;
+    int transparent = -1;
+    bool interlace = false;
+    int frames = 1;
+};
+
+std::string write_gif(const TempDir& dir, const char* name, const GifSpec& s) {
+    std::string path = dir.path + "/" + name;
+    int error = 0;
+    GifFileType* gif = EGifOpenFileName(path.c_str(), false, &error);
+    EXPECT_TRUE(gif);
+    if (!gif)
+        return path;
+    int bits = 1;
+    while ((1 << bits) < s.colours)
+        ++bits;
+    ColorMapObject* map = GifMakeMapObject(1 << bits, nullptr);
+    for (int i = 0; i < (1 << bits); ++i)
+        map->Colors[i] = {GifByteType(i * 37), GifByteType(255 - i * 11), GifByteType(i * 5 + 9)};
+    EGifSetGifVersion(gif, true);
+    EGifPutScreenDesc(gif, s.sw, s.sh, bits, 0, s.local_map ? nullptr : map);
+    for (int f = 0; f < s.frames; ++f) {
+        if (s.transparent >= 0) {
+            GraphicsControlBlock gcb{};
+            gcb.TransparentColor = s.transparent;
+            GifByteType ext[4];
+            std::size_t n = EGifGCBToExtension(&gcb, ext);
+            EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, int(n), ext);
+        }
+        EGifPutImageDesc(gif, s.left, s.top, s.fw, s.fh, s.interlace, s.local_map ? map : nullptr);
+        std::vector<std::vector<GifPixelType>> rows(std::size_t(s.fh),
+                                                    std::vector<GifPixelType>(std::size_t(s.fw)));
+        for (int y = 0; y < s.fh; ++y)
+            for (int x = 0; x < s.fw; ++x)
+                rows[std::size_t(y)][std::size_t(x)] =
+                    GifPixelType((x * 7 + y * 3 + f) % s.colours);
+        // An interlaced frame stores its rows pass by pass.
+        std::vector<int> order;
+        if (s.interlace) {
+            for (int y = 0; y < s.fh; y += 8)
+                order.push_back(y);
+            for (int y = 4; y < s.fh; y += 8)
+                order.push_back(y);
+            for (int y = 2; y < s.fh; y += 4)
+                order.push_back(y);
+            for (int y = 1; y < s.fh; y += 2)
+                order.push_back(y);
+        } else {
+            for (int y = 0; y < s.fh; ++y)
+                order.push_back(y);
+        }
+        for (int y : order)
+            EGifPutLine(gif, rows[std::size_t(y)].data(), s.fw);
+    }
+    EGifCloseFile(gif, &error);
+    GifFreeMapObject(map);
+    return path;
+}
+
+std::vector<std::string> demo_skin_gifs() {
+    std::string dir = std::string(OMBRIX_SOURCE_DIR) + "/sim/skin/gif";
+    std::vector<std::string> out;
+    if (DIR* d = opendir(dir.c_str())) {
+        while (dirent* e = readdir(d)) {
+            std::string n = e->d_name;
+            if (n.size() > 4 && n.compare(n.size() - 4, 4, ".gif") == 0)
+                out.push_back(dir + "/" + n);
+        }
+        closedir(d);
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(GifDecode, EveryPictureOfTheDemoSkinHasGdkPixbufsPixels) {
+    std::vector<std::string> gifs = demo_skin_gifs();
+    ASSERT_GE(gifs.size(), 11u);
+    for (const auto& path : gifs)
+        expect_same_as_gdk_pixbuf(path);
+}
+
+TEST(GifDecode, FeaturesHaveGdkPixbufsPixels) {
+    struct Case {
+        const char* name;
+        GifSpec spec;
+    };
+    auto spec = [](auto change) {
+        GifSpec s;
+        change(s);
+        return s;
+    };
+    const Case cases[] = {
+        {"plain.gif", GifSpec{}},
+        {"transparent.gif", spec([](GifSpec& s) { s.transparent = 3; })},
+        {"interlaced.gif", spec([](GifSpec& s) {
+             s.interlace = true;
+             s.fh = s.sh = 37;
+         })},
+        {"small_frame.gif", spec([](GifSpec& s) {
+             s.left = 5;
+             s.top = 4;
+             s.fw = 20;
+             s.fh = 11;
+         })},
+        {"local_map.gif", spec([](GifSpec& s) { s.local_map = true; })},
+        {"six_colours.gif", spec([](GifSpec& s) { s.colours = 6; })},
+        {"two_colours.gif", spec([](GifSpec& s) { s.colours = 2; })},
+        {"full_map.gif", spec([](GifSpec& s) {
+             s.colours = 256;
+             s.sw = s.fw = 300;
+         })},
+    };
+    TempDir dir;
+    for (const auto& c : cases)
+        expect_same_as_gdk_pixbuf(write_gif(dir, c.name, c.spec));
+}
+
+TEST(GifDecode, LeavesWhatItDoesNotHandleToTheGeneralLoader) {
+    TempDir dir;
+    std::string animation = write_gif(dir, "animation.gif", [] {
+        GifSpec s;
+        s.frames = 2;
+        return s;
+    }());
+    EXPECT_EQ(gif_decode(animation, 32767, 64LL * 1024 * 1024), nullptr);
+
+    std::string plain = write_gif(dir, "plain.gif", GifSpec{});
+    EXPECT_EQ(gif_decode(plain, 39, 64LL * 1024 * 1024), nullptr) << "wider than the side limit";
+    EXPECT_EQ(gif_decode(plain, 32767, 40 * 30 - 1), nullptr) << "over the pixel limit";
+    GdkPixbuf* fits = gif_decode(plain, 40, 40 * 30);
+    EXPECT_NE(fits, nullptr) << "at the limits";
+    if (fits)
+        g_object_unref(fits);
+
+    // Cut short inside the picture data.
+    std::ifstream in(plain, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string cut = dir.path + "/cut.gif";
+    std::ofstream(cut, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+    EXPECT_EQ(gif_decode(cut, 32767, 64LL * 1024 * 1024), nullptr);
+
+    std::string png = dir.path + "/not_a_gif.png";
+    GdkPixbuf* p = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, 4, 4);
+    gdk_pixbuf_fill(p, 0x336699ff);
+    ASSERT_TRUE(gdk_pixbuf_save(p, png.c_str(), "png", nullptr, nullptr));
+    g_object_unref(p);
+    EXPECT_EQ(gif_decode(png, 32767, 64LL * 1024 * 1024), nullptr);
+    EXPECT_EQ(gif_decode(dir.path + "/missing.gif", 32767, 64LL * 1024 * 1024), nullptr);
+}
