@@ -69,16 +69,26 @@ std::vector<int> row_order(int height, bool interlaced) {
     return rows;
 }
 
-// Decodes the frame of `gif` (its descriptor read) into the picture.
+// Decodes the frame of `gif` (its descriptor read) into the picture, whose
+// pixels outside the frame are already transparent.
 bool read_frame(GifFileType* gif, GdkPixbuf* picture, int transparent) {
     const GifImageDesc& d = gif->Image;
     const ColorMapObject* map = d.ColorMap ? d.ColorMap : gif->SColorMap;
     if (!map || !map->Colors)
         return false;
-    // Indexes past the colour map come out black, as gdk-pixbuf gives them.
-    GifColorType colours[256]{};
-    std::memcpy(colours, map->Colors,
-                sizeof(GifColorType) * std::size_t(std::min(map->ColorCount, 256)));
+    // Each index's RGBA bytes: indexes past the colour map come out opaque
+    // black and the transparent one all zero, as gdk-pixbuf gives them.
+    guint8 rgba[256][4]{};
+    for (int i = 0; i < 256; ++i) {
+        if (i < map->ColorCount) {
+            rgba[i][0] = map->Colors[i].Red;
+            rgba[i][1] = map->Colors[i].Green;
+            rgba[i][2] = map->Colors[i].Blue;
+        }
+        rgba[i][3] = 255;
+    }
+    if (transparent >= 0 && transparent < 256)
+        std::memset(rgba[transparent], 0, 4);
     guchar* pixels = gdk_pixbuf_get_pixels(picture);
     int stride = gdk_pixbuf_get_rowstride(picture);
     std::vector<GifPixelType> line(std::size_t(d.Width));
@@ -87,13 +97,7 @@ bool read_frame(GifFileType* gif, GdkPixbuf* picture, int transparent) {
             return false;
         guchar* out = pixels + std::ptrdiff_t(d.Top + y) * stride + std::ptrdiff_t(d.Left) * 4;
         for (GifPixelType index : line) {
-            if (index != transparent) {
-                const GifColorType& c = colours[index];
-                out[0] = c.Red;
-                out[1] = c.Green;
-                out[2] = c.Blue;
-                out[3] = 255;
-            }
+            std::memcpy(out, rgba[index], 4);
             out += 4;
         }
     }
@@ -128,7 +132,9 @@ GdkPixbuf* gif_decode(const std::string& path, int max_side, long long max_pixel
             picture.p = gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, w, h);
             if (!picture.p)
                 return nullptr;
-            gdk_pixbuf_fill(picture.p, 0);
+            // Where the frame does not reach, the picture is transparent.
+            if (d.Left > 0 || d.Top > 0 || d.Width < w || d.Height < h)
+                gdk_pixbuf_fill(picture.p, 0);
             if (!read_frame(gif, picture.p, transparent))
                 return nullptr;
         }

@@ -111,10 +111,14 @@ def traced_startup(box, x, workdir):
 
 
 def measure(x, title, argv, env):
-    out = subprocess.run([os.path.join(BUILD, "bench_wait_map"), title, *argv],
-                         env=dict(env, DISPLAY=x.display), capture_output=True, text=True,
-                         check=True).stdout.split()
-    return float(out[0]), int(out[1])
+    for _ in range(3):  # the shared X server may refuse a connection now and then
+        out = subprocess.run([os.path.join(BUILD, "bench_wait_map"), title, *argv],
+                             env=dict(env, DISPLAY=x.display), capture_output=True, text=True)
+        if out.returncode == 0:
+            t, kb = out.stdout.split()
+            return float(t), int(kb)
+        print(out.stderr.strip(), file=sys.stderr)
+    raise RuntimeError(f"cannot measure {argv[0]}")
 
 
 def build(*targets):

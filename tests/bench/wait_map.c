@@ -51,8 +51,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     Display* d = XOpenDisplay(NULL);
-    if (!d)
+    if (!d) {
+        fprintf(stderr, "wait_map: cannot open the display\n");
         return 2;
+    }
     XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask);
     XSync(d, False);
     pid_t pid;
@@ -60,8 +62,10 @@ int main(int argc, char** argv) {
     posix_spawn_file_actions_t quiet; /* the program's traces are not ours */
     posix_spawn_file_actions_init(&quiet);
     posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-    if (posix_spawn(&pid, argv[2], &quiet, NULL, argv + 2, environ) != 0)
+    if (posix_spawn(&pid, argv[2], &quiet, NULL, argv + 2, environ) != 0) {
+        fprintf(stderr, "wait_map: cannot start %s\n", argv[2]);
         return 2;
+    }
     double t1 = -1;
     while (t1 < 0) {
         XEvent e;
