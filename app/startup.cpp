@@ -5,6 +5,7 @@
 #include "device/box_facts.h"
 #include "device/command.h"
 #include "device/i18n.h"
+#include "device/memory.h"
 #include "device/trace.h"
 #include "netconfig/netconfig.h"
 #include "remote/remote.h"
@@ -137,6 +138,7 @@ void prepare_working_dir() {
 void startup(int* argc, char*** argv) {
     // The console traces must appear as they happen.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    memory_map_large_blocks();
 
     bindtextdomain(OMBRIX_DOMAIN, box::fs(OMBRIX_LOCALEDIR).c_str());
     bind_textdomain_codeset(OMBRIX_DOMAIN, "UTF-8");
@@ -158,6 +160,8 @@ void startup(int* argc, char*** argv) {
     prepare_working_dir();
     g_timeout_add(10000, status_timer_tick, nullptr);
     local_tree_setup();
+    // The skin's decoded pictures are freed: their pages go back.
+    memory_give_back();
 }
 
 int ombrix_main(int argc, char** argv) {

@@ -2,6 +2,7 @@
 #include "slides/player.h"
 
 #include "device/i18n.h"
+#include "device/memory.h"
 #include "device/trace.h"
 #include "media/image.h"
 #include "slides/local_view.h"
@@ -92,6 +93,7 @@ int show_current_slide() {
     if (GtkWidget* picture = widget_by_name(window_graphic, "pixmap_graphic"))
         gtk_pixmap_set(GTK_PIXMAP(picture), pixmap, nullptr); // releases the previous slide
     g_object_unref(pixmap);
+    memory_give_back(); // the decoded picture is freed
     return 0;
 }
 

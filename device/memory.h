@@ -1,0 +1,16 @@
+// Giving freed memory back to the system, so that the kiosk's resident size
+// stays at what it uses: pictures are decoded into large buffers that are
+// freed right after they are drawn into server-side pixmaps.
+#pragma once
+
+// Blocks of this size and more are mapped on their own and unmapped when
+// freed (the allocator would otherwise raise its threshold after the first
+// freed picture and keep the next ones on its heap).
+constexpr int MEMORY_MAP_THRESHOLD = 128 * 1024;
+
+// Fixes the allocator's mapping threshold at MEMORY_MAP_THRESHOLD; called
+// once, before the first picture is decoded.
+void memory_map_large_blocks();
+
+// Hands the allocator's free pages back to the system.
+void memory_give_back();
