@@ -4,8 +4,115 @@
 #include "media/image.h"
 #include "media/image_check.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
 namespace {
 const char* const placeholder_xpm[] = {"1 1 1 1", "  c None", " "};
+
+// The quoted strings of an XPM file after its opening brace, comments
+// skipped: the lines the toolkit's XPM reader takes from the file. Empty
+// when the text is no XPM file.
+std::vector<std::string> xpm_strings(const std::string& text) {
+    std::vector<std::string> lines;
+    constexpr const char header[] = "/* XPM */";
+    if (text.compare(0, sizeof header - 1, header) != 0)
+        return lines;
+    std::size_t at = text.find('{');
+    while (at != std::string::npos && at < text.size()) {
+        if (text.compare(at, 2, "/*") == 0) {
+            at = text.find("*/", at + 2);
+            at = at == std::string::npos ? at : at + 2;
+        } else if (text[at] == '"') {
+            std::size_t end = text.find('"', at + 1);
+            if (end == std::string::npos)
+                return {};
+            lines.push_back(text.substr(at + 1, end - at - 1));
+            at = end + 1;
+        } else {
+            ++at;
+        }
+    }
+    // The toolkit reads as many lines as the header announces: a file with
+    // fewer is left to its file loader, which refuses it.
+    int w = 0, h = 0, colours = 0, chars = 0;
+    if (lines.empty() ||
+        std::sscanf(lines[0].c_str(), "%d %d %d %d", &w, &h, &colours, &chars) != 4 || w <= 0 ||
+        h <= 0 || colours <= 0 || chars <= 0 ||
+        lines.size() - 1 < std::size_t(colours) + std::size_t(h))
+        return {};
+    return lines;
+}
+
+// An icon made from a file's text: the lists fill every row with the same
+// few icon files, and the same text for the same colours makes the same
+// pixmap, which the rows then share.
+struct MadeIcon {
+    std::string text;
+    GdkColormap* colormap = nullptr;
+    GdkColor transparent{};
+    GdkPixmap* pixmap = nullptr;
+    GdkBitmap* mask = nullptr; // null when no mask was asked for
+    bool with_mask = false;
+};
+constexpr std::size_t MADE_ICONS_MAX = 4; // the most icon files one screen uses
+std::vector<MadeIcon> made_icons;         // the most recent last
+
+bool same_colour(const GdkColor& a, const GdkColor& b) {
+    return a.pixel == b.pixel && a.red == b.red && a.green == b.green && a.blue == b.blue;
+}
+
+GdkPixmap* icon_references(const MadeIcon& icon, GdkBitmap** mask) {
+    if (mask)
+        *mask = GDK_PIXMAP(g_object_ref(icon.mask));
+    return GDK_PIXMAP(g_object_ref(icon.pixmap));
+}
+
+// The XPM file read here and handed to the toolkit as data: the same pixels
+// and mask as the toolkit's own file loader, without its sniffing of the
+// file's type; a text read before for the same colours gives the pixmap made
+// then. Null when it is no XPM file.
+GdkPixmap* xpm_data_load(GdkColormap* colormap, const std::string& path, GdkBitmap** mask,
+                         GdkColor* transparent) {
+    gchar* contents = nullptr;
+    gsize length = 0;
+    if (!g_file_get_contents(path.c_str(), &contents, &length, nullptr))
+        return nullptr;
+    std::string text(contents, length);
+    g_free(contents);
+    for (auto it = made_icons.begin(); it != made_icons.end(); ++it)
+        if (it->text == text && it->colormap == colormap && it->with_mask == (mask != nullptr) &&
+            same_colour(it->transparent, *transparent)) {
+            std::rotate(it, it + 1, made_icons.end());
+            return icon_references(made_icons.back(), mask);
+        }
+    std::vector<std::string> lines = xpm_strings(text);
+    if (lines.empty())
+        return nullptr;
+    std::vector<gchar*> data;
+    data.reserve(lines.size());
+    for (std::string& line : lines)
+        data.push_back(line.data());
+    data.push_back(nullptr);
+    MadeIcon made{std::move(text), colormap, *transparent, nullptr, nullptr, mask != nullptr};
+    made.pixmap = gdk_pixmap_colormap_create_from_xpm_d(
+        nullptr, colormap, made.with_mask ? &made.mask : nullptr, transparent, data.data());
+    if (!made.pixmap || (made.with_mask && !made.mask)) {
+        if (made.pixmap)
+            g_object_unref(made.pixmap);
+        return nullptr;
+    }
+    if (made_icons.size() == MADE_ICONS_MAX) {
+        g_object_unref(made_icons.front().pixmap);
+        if (made_icons.front().mask)
+            g_object_unref(made_icons.front().mask);
+        made_icons.erase(made_icons.begin());
+    }
+    made_icons.push_back(std::move(made));
+    return icon_references(made_icons.back(), mask);
+}
 } // namespace
 
 GdkPixmap* placeholder_pixmap_new(GdkColormap* colormap, GdkBitmap** mask) {
@@ -29,10 +136,14 @@ GdkPixmap* xpm_file_load(GdkColormap* colormap, const char* path, GdkBitmap** ma
 GdkPixmap* xpm_icon_load(GtkWidget* window, const char* box_path, GdkBitmap** mask) {
     GdkColor* transparent = &gtk_widget_get_style(window)->bg[GTK_STATE_NORMAL];
     std::string path = box::fs(box_path);
+    GdkColormap* colormap = gtk_widget_get_colormap(window);
     GdkPixmap* pixmap = nullptr;
-    if (xpm_file_fits(path.c_str()))
-        pixmap = gdk_pixmap_colormap_create_from_xpm(nullptr, gtk_widget_get_colormap(window), mask,
-                                                     transparent, path.c_str());
+    if (xpm_file_fits(path.c_str())) {
+        pixmap = xpm_data_load(colormap, path, mask, transparent);
+        if (!pixmap)
+            pixmap = gdk_pixmap_colormap_create_from_xpm(nullptr, colormap, mask, transparent,
+                                                         path.c_str());
+    }
     if (!pixmap)
         pixmap = placeholder_pixmap_new(gtk_widget_get_colormap(window), mask);
     return pixmap;

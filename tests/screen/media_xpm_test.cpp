@@ -1,0 +1,111 @@
+// The box's XPM icons, read by the program and handed to the toolkit as data,
+// make the very pixmap and mask the toolkit's own file loader makes; what is
+// no XPM file still gives the placeholder.
+#include "media/xpm.h"
+#include "tests/support/kiosk.h"
+#include "ui/registry.h"
+
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Every pixel of two drawables of the same size and depth.
+void expect_same_drawable(GdkDrawable* ours, GdkDrawable* theirs, const char* what) {
+    SCOPED_TRACE(what);
+    ASSERT_TRUE(ours);
+    ASSERT_TRUE(theirs);
+    int w = 0, h = 0, tw = 0, th = 0;
+    gdk_drawable_get_size(ours, &w, &h);
+    gdk_drawable_get_size(theirs, &tw, &th);
+    ASSERT_EQ(w, tw);
+    ASSERT_EQ(h, th);
+    ASSERT_EQ(gdk_drawable_get_depth(ours), gdk_drawable_get_depth(theirs));
+    GdkImage* a = gdk_drawable_get_image(ours, 0, 0, w, h);
+    GdkImage* b = gdk_drawable_get_image(theirs, 0, 0, w, h);
+    ASSERT_TRUE(a && b);
+    long differing = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            differing += gdk_image_get_pixel(a, x, y) != gdk_image_get_pixel(b, x, y);
+    EXPECT_EQ(differing, 0);
+    g_object_unref(a);
+    g_object_unref(b);
+}
+
+std::vector<std::string> demo_icons() {
+    std::vector<std::string> out;
+    if (DIR* d = opendir(OMBRIX_SOURCE_DIR "/sim/skin/pixmaps")) {
+        while (dirent* e = readdir(d)) {
+            std::string n = e->d_name;
+            if (n.size() > 4 && n.compare(n.size() - 4, 4, ".xpm") == 0)
+                out.push_back(n);
+        }
+        closedir(d);
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(XpmIcons, EveryIconOfTheDemoSkinAsTheToolkitsFileLoaderMakesIt) {
+    SimBox box;
+    Kiosk k(box);
+    std::vector<std::string> icons = demo_icons();
+    ASSERT_GE(icons.size(), 5u);
+    // An icon with comments between its lines and a transparent colour.
+    box.write("/var/.ap/bin/pixmaps/commented.xpm",
+              "/* XPM */\nstatic char *c[] = {\n/* size */\n\"3 2 2 1\",\n\"a c #FF0000\",\n"
+              "/* the transparent one */\n\"b c None\",\n\"aba\",\n\"bab\"};\n");
+    icons.push_back("commented.xpm");
+    GdkColormap* colormap = gtk_widget_get_colormap(window_main);
+    GdkColor* bg = &gtk_widget_get_style(window_main)->bg[GTK_STATE_NORMAL];
+    for (const auto& name : icons) {
+        std::string box_path = "/var/.ap/bin/pixmaps/" + name;
+        GdkBitmap *mask = nullptr, *their_mask = nullptr;
+        GdkPixmap* ours = xpm_icon_load(window_main, box_path.c_str(), &mask);
+        GdkPixmap* theirs = gdk_pixmap_colormap_create_from_xpm(nullptr, colormap, &their_mask, bg,
+                                                                box.path(box_path).c_str());
+        expect_same_drawable(ours, theirs, name.c_str());
+        expect_same_drawable(mask, their_mask, (name + " mask").c_str());
+        for (GdkPixmap* p : {ours, theirs, mask, their_mask})
+            if (p)
+                g_object_unref(p);
+    }
+}
+
+TEST(XpmIcons, WhatIsNoXpmGivesThePlaceholder) {
+    SimBox box;
+    Kiosk k(box);
+    struct Case {
+        const char* name;
+        const char* content; // nullptr: no file
+    };
+    const Case cases[] = {
+        {"missing.xpm", nullptr},
+        {"empty.xpm", ""},
+        {"not_xpm.xpm", "just text\n"},
+        {"unclosed.xpm", "/* XPM */\nstatic char *c[] = {\n\"1 1 1 1\",\n\"a c #FF0000"},
+        {"short.xpm",
+         "/* XPM */\nstatic char *c[] = {\n\"2 2 1 1\",\n\"a c #FF0000\",\n\"aa\"};\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string box_path = std::string("/var/.ap/bin/pixmaps/") + c.name;
+        if (c.content)
+            box.write(box_path, c.content);
+        GdkBitmap* mask = nullptr;
+        GdkPixmap* p = xpm_icon_load(window_main, box_path.c_str(), &mask);
+        ASSERT_TRUE(p);
+        int w = 0, h = 0;
+        gdk_drawable_get_size(p, &w, &h);
+        EXPECT_EQ(w, 1);
+        EXPECT_EQ(h, 1);
+        g_object_unref(p);
+        if (mask)
+            g_object_unref(mask);
+    }
+}
