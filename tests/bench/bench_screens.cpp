@@ -2,7 +2,8 @@
 // the real program on a simulated box (run by scripts/bench.py, not by the
 // tests), A and B in turn for OMBRIX_BENCH_ROUNDS rounds: the remote list
 // with 30 computers and the add screen with 300 history entries against the
-// same c_str runs started one after another; entering the local view on a
+// same c_str runs started one after another (instant stand-ins for c_str and
+// hex, as on a box whose decoders answer at once); entering the local view on a
 // store of 300 projects against its hex runs; a slide step against a plain
 // gdk-pixbuf decode of the same file, for each slide format among the
 // pictures of OMBRIX_BENCH_PHOTOS; resident memory during a show of PNGs
@@ -131,6 +132,13 @@ int open_fds() {
 }
 
 // The median of the per-round ratios with their quartiles and extremes.
+// Stand-ins for the box's decoders that answer at once, so that the
+// screens' own work shows against the tool runs.
+void instant_tools(const SimBox& box) {
+    box.tool("/usr/bin/c_str", "#!/bin/sh\nprintf '%s' \"$2\"\n");
+    box.tool("/usr/bin/hex", "#!/bin/sh\nprintf '%s\\n' \"$2\"\n");
+}
+
 void report(const std::string& what, const std::vector<double>& kiosk,
             const std::vector<double>& bare, double goal, const char* unit = "ms") {
     std::vector<double> r;
@@ -156,6 +164,7 @@ TEST(Bench, RemoteListAndHistory) {
         state += "history\tLaptop " + std::to_string(i) + "\t10.0.1." + std::to_string(i % 250) +
                  "\t\t0\t\n";
     box.write("/var/lib/remolist/state", state);
+    instant_tools(box);
     Kiosk k(box);
     std::string c_str = box.path("/usr/bin/c_str");
     std::vector<double> list, list_bare, add, add_bare;
@@ -196,6 +205,7 @@ TEST(Bench, LocalViewOn300Projects) {
             ++dirs;
         }
     }
+    instant_tools(box);
     Kiosk k(box);
     std::string hex_tool = box.path("/usr/bin/hex");
     std::vector<double> view, bare;

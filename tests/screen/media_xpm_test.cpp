@@ -77,6 +77,31 @@ TEST(XpmIcons, EveryIconOfTheDemoSkinAsTheToolkitsFileLoaderMakesIt) {
     }
 }
 
+TEST(XpmIcons, EachLoadReadsTheFileAgain) {
+    SimBox box;
+    Kiosk k(box);
+    const char* icon = "/var/.ap/bin/pixmaps/computer.xpm";
+    GdkColormap* colormap = gtk_widget_get_colormap(window_main);
+    GdkColor* bg = &gtk_widget_get_style(window_main)->bg[GTK_STATE_NORMAL];
+    // Rows that load the same file share the one pixmap made from it.
+    GdkBitmap *mask1 = nullptr, *mask2 = nullptr;
+    GdkPixmap* first = xpm_icon_load(window_main, icon, &mask1);
+    GdkPixmap* second = xpm_icon_load(window_main, icon, &mask2);
+    EXPECT_EQ(first, second);
+    // The file changed between two rows: the next row shows the new picture.
+    box.write(icon, "/* XPM */\nstatic char *c[] = {\n\"2 1 2 1\",\n\"a c #00FF00\",\n"
+                    "\"b c None\",\n\"ab\"};\n");
+    GdkBitmap *mask3 = nullptr, *their_mask = nullptr;
+    GdkPixmap* changed = xpm_icon_load(window_main, icon, &mask3);
+    GdkPixmap* theirs = gdk_pixmap_colormap_create_from_xpm(nullptr, colormap, &their_mask, bg,
+                                                            box.path(icon).c_str());
+    expect_same_drawable(changed, theirs, "changed file");
+    expect_same_drawable(mask3, their_mask, "changed file mask");
+    for (GdkPixmap* p : {first, second, mask1, mask2, changed, theirs, mask3, their_mask})
+        if (p)
+            g_object_unref(p);
+}
+
 TEST(XpmIcons, WhatIsNoXpmGivesThePlaceholder) {
     SimBox box;
     Kiosk k(box);
