@@ -138,7 +138,6 @@ void prepare_working_dir() {
 void startup(int* argc, char*** argv) {
     // The console traces must appear as they happen.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    memory_map_large_blocks();
 
     bindtextdomain(OMBRIX_DOMAIN, box::fs(OMBRIX_LOCALEDIR).c_str());
     bind_textdomain_codeset(OMBRIX_DOMAIN, "UTF-8");
@@ -160,8 +159,10 @@ void startup(int* argc, char*** argv) {
     prepare_working_dir();
     g_timeout_add(10000, status_timer_tick, nullptr);
     local_tree_setup();
-    // The skin's decoded pictures are freed: their pages go back.
+    // The skin's decoded pictures are freed: their pages go back, and from
+    // now on each slide's buffers are unmapped as soon as they are freed.
     memory_give_back();
+    memory_map_large_blocks();
 }
 
 int ombrix_main(int argc, char** argv) {

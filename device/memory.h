@@ -9,7 +9,8 @@
 constexpr int MEMORY_MAP_THRESHOLD = 128 * 1024;
 
 // Fixes the allocator's mapping threshold at MEMORY_MAP_THRESHOLD; called
-// once, before the first picture is decoded.
+// once, at the end of start-up (during start-up the skin's pictures reuse
+// the heap, which is trimmed once after them).
 void memory_map_large_blocks();
 
 // Hands the allocator's free pages back to the system.

@@ -69,39 +69,57 @@ std::vector<int> row_order(int height, bool interlaced) {
     return rows;
 }
 
-// Decodes the frame of `gif` (its descriptor read) into the picture, whose
-// pixels outside the frame are already transparent.
-bool read_frame(GifFileType* gif, GdkPixbuf* picture, int transparent) {
+// The picture of the frame of `gif` (its descriptor read) on a screen of
+// w x h: transparent where the frame does not reach and where its
+// transparent colour is; without an alpha channel when no pixel is
+// transparent. Null on a read error.
+GdkPixbuf* read_frame(GifFileType* gif, int w, int h, int transparent) {
     const GifImageDesc& d = gif->Image;
     const ColorMapObject* map = d.ColorMap ? d.ColorMap : gif->SColorMap;
     if (!map || !map->Colors)
-        return false;
-    // Each index's RGBA bytes: indexes past the colour map come out opaque
-    // black and the transparent one all zero, as gdk-pixbuf gives them.
-    guint8 rgba[256][4]{};
+        return nullptr;
+    const auto fw = std::size_t(d.Width);
+    std::vector<GifPixelType> indexes(fw * std::size_t(d.Height));
+    for (int y : row_order(d.Height, d.Interlace))
+        if (DGifGetLine(gif, indexes.data() + std::size_t(y) * fw, d.Width) == GIF_ERROR)
+            return nullptr;
+    bool covers = d.Left == 0 && d.Top == 0 && d.Width == w && d.Height == h;
+    bool opaque = covers && (transparent < 0 || transparent > 255 ||
+                             std::find(indexes.begin(), indexes.end(), GifPixelType(transparent)) ==
+                                 indexes.end());
+    GdkPixbuf* picture = gdk_pixbuf_new(GDK_COLORSPACE_RGB, !opaque, 8, w, h);
+    if (!picture)
+        return nullptr;
+    if (!covers)
+        gdk_pixbuf_fill(picture, 0);
+    // Each index's bytes: indexes past the colour map come out opaque black
+    // and the transparent one all zero, as gdk-pixbuf gives them.
+    const int channels = opaque ? 3 : 4;
+    guint8 colour[256][4]{};
     for (int i = 0; i < 256; ++i) {
         if (i < map->ColorCount) {
-            rgba[i][0] = map->Colors[i].Red;
-            rgba[i][1] = map->Colors[i].Green;
-            rgba[i][2] = map->Colors[i].Blue;
+            colour[i][0] = map->Colors[i].Red;
+            colour[i][1] = map->Colors[i].Green;
+            colour[i][2] = map->Colors[i].Blue;
         }
-        rgba[i][3] = 255;
+        colour[i][3] = i == transparent ? 0 : 255;
     }
     if (transparent >= 0 && transparent < 256)
-        std::memset(rgba[transparent], 0, 4);
+        std::memset(colour[transparent], 0, 4);
     guchar* pixels = gdk_pixbuf_get_pixels(picture);
     int stride = gdk_pixbuf_get_rowstride(picture);
-    std::vector<GifPixelType> line(std::size_t(d.Width));
-    for (int y : row_order(d.Height, d.Interlace)) {
-        if (DGifGetLine(gif, line.data(), d.Width) == GIF_ERROR)
-            return false;
-        guchar* out = pixels + std::ptrdiff_t(d.Top + y) * stride + std::ptrdiff_t(d.Left) * 4;
-        for (GifPixelType index : line) {
-            std::memcpy(out, rgba[index], 4);
-            out += 4;
-        }
+    const GifPixelType* in = indexes.data();
+    for (int y = 0; y < d.Height; ++y) {
+        guchar* out =
+            pixels + std::ptrdiff_t(d.Top + y) * stride + std::ptrdiff_t(d.Left) * channels;
+        if (opaque)
+            for (std::size_t x = 0; x < fw; ++x, out += 3)
+                std::memcpy(out, colour[*in++], 3);
+        else
+            for (std::size_t x = 0; x < fw; ++x, out += 4)
+                std::memcpy(out, colour[*in++], 4);
     }
-    return true;
+    return picture;
 }
 
 } // namespace
@@ -129,13 +147,8 @@ GdkPixbuf* gif_decode(const std::string& path, int max_side, long long max_pixel
             if (d.Width <= 0 || d.Height <= 0 || d.Left < 0 || d.Top < 0 || d.Left + d.Width > w ||
                 d.Top + d.Height > h)
                 return nullptr;
-            picture.p = gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, w, h);
+            picture.p = read_frame(gif, w, h, transparent);
             if (!picture.p)
-                return nullptr;
-            // Where the frame does not reach, the picture is transparent.
-            if (d.Left > 0 || d.Top > 0 || d.Width < w || d.Height < h)
-                gdk_pixbuf_fill(picture.p, 0);
-            if (!read_frame(gif, picture.p, transparent))
                 return nullptr;
         }
     } while (record != TERMINATE_RECORD_TYPE);

@@ -12,8 +12,9 @@ window is printed beside it. Then the screens' own cost against the external
 work they must do (tests/bench/bench_screens.cpp), on photographs drawn by
 ImageMagick: baseline and progressive JPEG and PNG, 1024 x 768 to 2560 x 1920.
 Needs strace and ImageMagick.
-Usage: python3 scripts/bench.py [--startup] [--build DIR] [--no-build] [RUNS]
-(--no-build: run the binaries of DIR as they are)"""
+Usage: python3 scripts/bench.py [--startup] [--build DIR] [--no-build] [--pin CPUS] [RUNS]
+(--no-build: run the binaries of DIR as they are; --pin: start-up runs on
+those processors, as taskset -c takes them)"""
 
 import ast
 import os
@@ -31,6 +32,7 @@ import e2e  # noqa: E402
 
 BUILD = os.path.join(ROOT, "build")
 REBUILD = True
+PIN = None  # the processors the measured programs run on (taskset), or all
 
 # Tools that print their canned answer from the shell itself.
 FAST_TOOLS = {
@@ -83,7 +85,14 @@ def traced_startup(box, x, workdir):
                              "-e", "trace=execve,clone,clone3,vfork,openat",
                              os.path.join(BUILD, "ombrix")],
                             env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    time.sleep(3)  # well before the first status tick (10 s)
+    # Start-up has ended when the trace stays still for a second (the main
+    # loop waits); the first status tick comes 10 s later.
+    size, still = -1, 0
+    while still < 4:
+        time.sleep(0.25)
+        now = os.path.getsize(log) if os.path.exists(log) else 0
+        still = still + 1 if now == size and now > 0 else 0
+        size = now
     lines = open(log, encoding="utf-8", errors="surrogateescape").read().splitlines()
     kiosk = lines[0].split()[0]
     os.kill(int(kiosk), signal.SIGKILL)
@@ -111,8 +120,9 @@ def traced_startup(box, x, workdir):
 
 
 def measure(x, title, argv, env):
+    pin = ["taskset", "-c", PIN] if PIN else []
     for _ in range(3):  # the shared X server may refuse a connection now and then
-        out = subprocess.run([os.path.join(BUILD, "bench_wait_map"), title, *argv],
+        out = subprocess.run([*pin, os.path.join(BUILD, "bench_wait_map"), title, *argv],
                              env=dict(env, DISPLAY=x.display), capture_output=True, text=True)
         if out.returncode == 0:
             t, kb = out.stdout.split()
@@ -203,6 +213,10 @@ if __name__ == "__main__":
     only_startup = "--startup" in args
     REBUILD = "--no-build" not in args
     args = [a for a in args if a not in ("--startup", "--no-build")]
+    if "--pin" in args:
+        i = args.index("--pin")
+        PIN = args[i + 1]
+        del args[i:i + 2]
     if "--build" in args:
         i = args.index("--build")
         BUILD = os.path.abspath(args[i + 1])
