@@ -3,15 +3,26 @@
 // decode of the same file gives.
 #include "media/gif_decode.h"
 #include "media/image.h"
-#include "tests/support/kiosk.h"
 
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 
 #include <dirent.h>
 #include <string>
 #include <vector>
 
 namespace {
+
+// A realized top-level window of the default look on the test's display.
+GtkWidget* test_window() {
+    static GtkWidget* window = [] {
+        gtk_init(nullptr, nullptr);
+        GtkWidget* w = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+        gtk_widget_realize(w);
+        return w;
+    }();
+    return window;
+}
 
 GdkPixmap* rendered(GdkPixbuf* pixbuf) {
     GdkPixmap* pixmap = nullptr;
@@ -35,8 +46,7 @@ long differing_pixels(GdkDrawable* a, GdkDrawable* b, int w, int h) {
 } // namespace
 
 TEST(GifRender, EveryPictureOfTheDemoSkinRendersAsGdkPixbufsDecode) {
-    SimBox box;
-    Kiosk k(box);
+    test_window(); // the toolkit on the test's display
     std::vector<std::string> gifs;
     if (DIR* d = opendir(OMBRIX_SOURCE_DIR "/sim/skin/gif")) {
         while (dirent* e = readdir(d)) {

@@ -2,16 +2,27 @@
 // make the very pixmap and mask the toolkit's own file loader makes; what is
 // no XPM file still gives the placeholder.
 #include "media/xpm.h"
-#include "tests/support/kiosk.h"
-#include "ui/registry.h"
+#include "tests/support/sim_box.h"
 
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 
 #include <dirent.h>
 #include <string>
 #include <vector>
 
 namespace {
+
+// A realized top-level window of the default look on the test's display.
+GtkWidget* test_window() {
+    static GtkWidget* window = [] {
+        gtk_init(nullptr, nullptr);
+        GtkWidget* w = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+        gtk_widget_realize(w);
+        return w;
+    }();
+    return window;
+}
 
 // Every pixel of two drawables of the same size and depth.
 void expect_same_drawable(GdkDrawable* ours, GdkDrawable* theirs, const char* what) {
@@ -53,7 +64,6 @@ std::vector<std::string> demo_icons() {
 
 TEST(XpmIcons, EveryIconOfTheDemoSkinAsTheToolkitsFileLoaderMakesIt) {
     SimBox box;
-    Kiosk k(box);
     std::vector<std::string> icons = demo_icons();
     ASSERT_GE(icons.size(), 5u);
     // An icon with comments between its lines and a transparent colour.
@@ -61,12 +71,12 @@ TEST(XpmIcons, EveryIconOfTheDemoSkinAsTheToolkitsFileLoaderMakesIt) {
               "/* XPM */\nstatic char *c[] = {\n/* size */\n\"3 2 2 1\",\n\"a c #FF0000\",\n"
               "/* the transparent one */\n\"b c None\",\n\"aba\",\n\"bab\"};\n");
     icons.push_back("commented.xpm");
-    GdkColormap* colormap = gtk_widget_get_colormap(window_main);
-    GdkColor* bg = &gtk_widget_get_style(window_main)->bg[GTK_STATE_NORMAL];
+    GdkColormap* colormap = gtk_widget_get_colormap(test_window());
+    GdkColor* bg = &gtk_widget_get_style(test_window())->bg[GTK_STATE_NORMAL];
     for (const auto& name : icons) {
         std::string box_path = "/var/.ap/bin/pixmaps/" + name;
         GdkBitmap *mask = nullptr, *their_mask = nullptr;
-        GdkPixmap* ours = xpm_icon_load(window_main, box_path.c_str(), &mask);
+        GdkPixmap* ours = xpm_icon_load(test_window(), box_path.c_str(), &mask);
         GdkPixmap* theirs = gdk_pixmap_colormap_create_from_xpm(nullptr, colormap, &their_mask, bg,
                                                                 box.path(box_path).c_str());
         expect_same_drawable(ours, theirs, name.c_str());
@@ -79,20 +89,19 @@ TEST(XpmIcons, EveryIconOfTheDemoSkinAsTheToolkitsFileLoaderMakesIt) {
 
 TEST(XpmIcons, EachLoadReadsTheFileAgain) {
     SimBox box;
-    Kiosk k(box);
     const char* icon = "/var/.ap/bin/pixmaps/computer.xpm";
-    GdkColormap* colormap = gtk_widget_get_colormap(window_main);
-    GdkColor* bg = &gtk_widget_get_style(window_main)->bg[GTK_STATE_NORMAL];
+    GdkColormap* colormap = gtk_widget_get_colormap(test_window());
+    GdkColor* bg = &gtk_widget_get_style(test_window())->bg[GTK_STATE_NORMAL];
     // Rows that load the same file share the one pixmap made from it.
     GdkBitmap *mask1 = nullptr, *mask2 = nullptr;
-    GdkPixmap* first = xpm_icon_load(window_main, icon, &mask1);
-    GdkPixmap* second = xpm_icon_load(window_main, icon, &mask2);
+    GdkPixmap* first = xpm_icon_load(test_window(), icon, &mask1);
+    GdkPixmap* second = xpm_icon_load(test_window(), icon, &mask2);
     EXPECT_EQ(first, second);
     // The file changed between two rows: the next row shows the new picture.
     box.write(icon, "/* XPM */\nstatic char *c[] = {\n\"2 1 2 1\",\n\"a c #00FF00\",\n"
                     "\"b c None\",\n\"ab\"};\n");
     GdkBitmap *mask3 = nullptr, *their_mask = nullptr;
-    GdkPixmap* changed = xpm_icon_load(window_main, icon, &mask3);
+    GdkPixmap* changed = xpm_icon_load(test_window(), icon, &mask3);
     GdkPixmap* theirs = gdk_pixmap_colormap_create_from_xpm(nullptr, colormap, &their_mask, bg,
                                                             box.path(icon).c_str());
     expect_same_drawable(changed, theirs, "changed file");
@@ -104,7 +113,6 @@ TEST(XpmIcons, EachLoadReadsTheFileAgain) {
 
 TEST(XpmIcons, WhatIsNoXpmGivesThePlaceholder) {
     SimBox box;
-    Kiosk k(box);
     struct Case {
         const char* name;
         const char* content; // nullptr: no file
@@ -123,7 +131,7 @@ TEST(XpmIcons, WhatIsNoXpmGivesThePlaceholder) {
         if (c.content)
             box.write(box_path, c.content);
         GdkBitmap* mask = nullptr;
-        GdkPixmap* p = xpm_icon_load(window_main, box_path.c_str(), &mask);
+        GdkPixmap* p = xpm_icon_load(test_window(), box_path.c_str(), &mask);
         ASSERT_TRUE(p);
         int w = 0, h = 0;
         gdk_drawable_get_size(p, &w, &h);
