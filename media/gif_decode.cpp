@@ -2,7 +2,6 @@
 
 #include <gif_lib.h>
 
-#include <algorithm>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -71,53 +70,44 @@ std::vector<int> row_order(int height, bool interlaced) {
 
 // The picture of the frame of `gif` (its descriptor read) on a screen of
 // w x h: transparent where the frame does not reach and where its
-// transparent colour is; without an alpha channel when no pixel is
-// transparent. Null on a read error.
+// transparent colour is. Null on a read error.
 GdkPixbuf* read_frame(GifFileType* gif, int w, int h, int transparent) {
     const GifImageDesc& d = gif->Image;
     const ColorMapObject* map = d.ColorMap ? d.ColorMap : gif->SColorMap;
     if (!map || !map->Colors)
         return nullptr;
     const auto fw = std::size_t(d.Width);
-    std::vector<GifPixelType> indexes(fw * std::size_t(d.Height));
-    for (int y : row_order(d.Height, d.Interlace))
-        if (DGifGetLine(gif, indexes.data() + std::size_t(y) * fw, d.Width) == GIF_ERROR)
-            return nullptr;
-    bool covers = d.Left == 0 && d.Top == 0 && d.Width == w && d.Height == h;
-    bool opaque = covers && (transparent < 0 || transparent > 255 ||
-                             std::find(indexes.begin(), indexes.end(), GifPixelType(transparent)) ==
-                                 indexes.end());
-    GdkPixbuf* picture = gdk_pixbuf_new(GDK_COLORSPACE_RGB, !opaque, 8, w, h);
+    std::vector<GifPixelType> line(fw);
+    GdkPixbuf* picture = gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, w, h);
     if (!picture)
         return nullptr;
-    if (!covers)
+    if (d.Left > 0 || d.Top > 0 || d.Width < w || d.Height < h)
         gdk_pixbuf_fill(picture, 0);
-    // Each index's bytes: indexes past the colour map come out opaque black
-    // and the transparent one all zero, as gdk-pixbuf gives them.
-    const int channels = opaque ? 3 : 4;
-    guint8 colour[256][4]{};
+    // Each index's RGBA bytes: indexes past the colour map come out opaque
+    // black and the transparent one all zero, as gdk-pixbuf gives them.
+    guint8 rgba[256][4]{};
     for (int i = 0; i < 256; ++i) {
         if (i < map->ColorCount) {
-            colour[i][0] = map->Colors[i].Red;
-            colour[i][1] = map->Colors[i].Green;
-            colour[i][2] = map->Colors[i].Blue;
+            rgba[i][0] = map->Colors[i].Red;
+            rgba[i][1] = map->Colors[i].Green;
+            rgba[i][2] = map->Colors[i].Blue;
         }
-        colour[i][3] = i == transparent ? 0 : 255;
+        rgba[i][3] = 255;
     }
     if (transparent >= 0 && transparent < 256)
-        std::memset(colour[transparent], 0, 4);
+        std::memset(rgba[transparent], 0, 4);
     guchar* pixels = gdk_pixbuf_get_pixels(picture);
     int stride = gdk_pixbuf_get_rowstride(picture);
-    const GifPixelType* in = indexes.data();
-    for (int y = 0; y < d.Height; ++y) {
-        guchar* out =
-            pixels + std::ptrdiff_t(d.Top + y) * stride + std::ptrdiff_t(d.Left) * channels;
-        if (opaque)
-            for (std::size_t x = 0; x < fw; ++x, out += 3)
-                std::memcpy(out, colour[*in++], 3);
-        else
-            for (std::size_t x = 0; x < fw; ++x, out += 4)
-                std::memcpy(out, colour[*in++], 4);
+    for (int y : row_order(d.Height, d.Interlace)) {
+        if (DGifGetLine(gif, line.data(), d.Width) == GIF_ERROR) {
+            g_object_unref(picture);
+            return nullptr;
+        }
+        guchar* out = pixels + std::ptrdiff_t(d.Top + y) * stride + std::ptrdiff_t(d.Left) * 4;
+        for (GifPixelType index : line) {
+            std::memcpy(out, rgba[index], 4);
+            out += 4;
+        }
     }
     return picture;
 }

@@ -6,11 +6,9 @@
 
 #include <string>
 
-// The first and only picture of a GIF file as gdk-pixbuf would load it: a
-// pixbuf of the logical screen's size, transparent where the frame does not
-// reach or its transparent colour is, opaque elsewhere. Where gdk-pixbuf
-// gives every pixel opaque, the pixbuf has no alpha channel: the same
-// picture, drawn without compositing it over the pixmap. Null when the file
+// The first and only picture of a GIF file as gdk-pixbuf would load it: an
+// RGBA pixbuf of the logical screen's size, transparent where the frame does
+// not reach or its transparent colour is, opaque elsewhere. Null when the file
 // is no GIF, is damaged, is larger than max_side or max_pixels, or is one this
 // path leaves to gdk-pixbuf (an animation, a frame outside the screen, no
 // colour map); the caller then loads it the general way.

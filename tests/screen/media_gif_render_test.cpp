@@ -1,8 +1,8 @@
-// A skin GIF decoded with giflib and rendered the way the skin renders it
-// (alpha threshold 128, no mask) gives the very pixmap that gdk-pixbuf's
-// decode of the same file gives.
-#include "media/gif_decode.h"
+// The skin's GIF pictures as the program makes its pixmaps (decoded with
+// giflib) are the very pixmaps that gdk-pixbuf's decode of the same files
+// renders to (alpha threshold 128, no mask).
 #include "media/image.h"
+#include "tests/support/sim_box.h"
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
@@ -12,24 +12,6 @@
 #include <vector>
 
 namespace {
-
-// A realized top-level window of the default look on the test's display.
-GtkWidget* test_window() {
-    static GtkWidget* window = [] {
-        gtk_init(nullptr, nullptr);
-        GtkWidget* w = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-        gtk_widget_realize(w);
-        return w;
-    }();
-    return window;
-}
-
-GdkPixmap* rendered(GdkPixbuf* pixbuf) {
-    GdkPixmap* pixmap = nullptr;
-    gdk_pixbuf_render_pixmap_and_mask(pixbuf, &pixmap, nullptr, 128);
-    g_object_unref(pixbuf);
-    return pixmap;
-}
 
 long differing_pixels(GdkDrawable* a, GdkDrawable* b, int w, int h) {
     GdkImage* ia = gdk_drawable_get_image(a, 0, 0, w, h);
@@ -45,28 +27,33 @@ long differing_pixels(GdkDrawable* a, GdkDrawable* b, int w, int h) {
 
 } // namespace
 
-TEST(GifRender, EveryPictureOfTheDemoSkinRendersAsGdkPixbufsDecode) {
-    test_window(); // the toolkit on the test's display
+TEST(GifRender, EveryPictureOfTheSkinAsGdkPixbufsDecodeRendersIt) {
+    gtk_init(nullptr, nullptr);
+    SimBox box;
     std::vector<std::string> gifs;
-    if (DIR* d = opendir(OMBRIX_SOURCE_DIR "/sim/skin/gif")) {
+    if (DIR* d = opendir(box.path("/var/.ap/bin/gif").c_str())) {
         while (dirent* e = readdir(d)) {
             std::string n = e->d_name;
             if (n.size() > 4 && n.compare(n.size() - 4, 4, ".gif") == 0)
-                gifs.push_back(std::string(OMBRIX_SOURCE_DIR "/sim/skin/gif/") + n);
+                gifs.push_back("/var/.ap/bin/gif/" + n);
         }
         closedir(d);
     }
     ASSERT_GE(gifs.size(), 11u);
-    for (const auto& path : gifs) {
-        SCOPED_TRACE(path);
-        GdkPixbuf* ours = gif_decode(path, IMAGE_SIDE_MAX, IMAGE_PIXELS_MAX);
-        GdkPixbuf* theirs = gdk_pixbuf_new_from_file(path.c_str(), nullptr);
-        ASSERT_TRUE(ours && theirs);
-        int w = gdk_pixbuf_get_width(theirs), h = gdk_pixbuf_get_height(theirs);
-        GdkPixmap* a = rendered(ours);
-        GdkPixmap* b = rendered(theirs);
-        EXPECT_EQ(differing_pixels(a, b, w, h), 0);
-        g_object_unref(a);
-        g_object_unref(b);
+    for (const auto& box_path : gifs) {
+        SCOPED_TRACE(box_path);
+        GdkPixmap* ours = image_pixmap_load(box_path.c_str());
+        GdkPixbuf* decoded = gdk_pixbuf_new_from_file(box.path(box_path).c_str(), nullptr);
+        ASSERT_TRUE(ours && decoded);
+        GdkPixmap* theirs = nullptr;
+        gdk_pixbuf_render_pixmap_and_mask(decoded, &theirs, nullptr, 128);
+        int w = 0, h = 0;
+        gdk_drawable_get_size(ours, &w, &h);
+        EXPECT_EQ(w, gdk_pixbuf_get_width(decoded));
+        EXPECT_EQ(h, gdk_pixbuf_get_height(decoded));
+        EXPECT_EQ(differing_pixels(ours, theirs, w, h), 0);
+        g_object_unref(decoded);
+        g_object_unref(ours);
+        g_object_unref(theirs);
     }
 }

@@ -25,9 +25,7 @@ struct TempDir {
     ~TempDir() { std::system(("rm -rf '" + path + "'").c_str()); }
 };
 
-// Every pixel of the giflib decode has gdk-pixbuf's colour and opacity; the
-// decode leaves out the alpha channel exactly when gdk-pixbuf's is opaque
-// everywhere.
+// Every byte of every pixel of the giflib decode equals gdk-pixbuf's.
 void expect_same_as_gdk_pixbuf(const std::string& path) {
     SCOPED_TRACE(path);
     GdkPixbuf* ours = gif_decode(path, 32767, 64LL * 1024 * 1024);
@@ -36,21 +34,18 @@ void expect_same_as_gdk_pixbuf(const std::string& path) {
     ASSERT_TRUE(theirs);
     ASSERT_EQ(gdk_pixbuf_get_width(ours), gdk_pixbuf_get_width(theirs));
     ASSERT_EQ(gdk_pixbuf_get_height(ours), gdk_pixbuf_get_height(theirs));
-    ASSERT_EQ(gdk_pixbuf_get_n_channels(theirs), 4);
+    ASSERT_EQ(gdk_pixbuf_get_n_channels(ours), gdk_pixbuf_get_n_channels(theirs));
+    ASSERT_EQ(gdk_pixbuf_get_has_alpha(ours), gdk_pixbuf_get_has_alpha(theirs));
     int w = gdk_pixbuf_get_width(ours), h = gdk_pixbuf_get_height(ours);
-    int channels = gdk_pixbuf_get_n_channels(ours);
-    long differing = 0, see_through = 0;
+    int row = w * gdk_pixbuf_get_n_channels(ours);
+    long differing = 0;
     for (int y = 0; y < h; ++y) {
         const guchar* a = gdk_pixbuf_get_pixels(ours) + y * gdk_pixbuf_get_rowstride(ours);
         const guchar* b = gdk_pixbuf_get_pixels(theirs) + y * gdk_pixbuf_get_rowstride(theirs);
-        for (int x = 0; x < w; ++x, a += channels, b += 4) {
-            see_through += b[3] != 255;
-            bool same = a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
-            differing += !same || (channels == 4 ? a[3] != b[3] : b[3] != 255);
-        }
+        for (int i = 0; i < row; ++i)
+            differing += a[i] != b[i];
     }
     EXPECT_EQ(differing, 0);
-    EXPECT_EQ(gdk_pixbuf_get_has_alpha(ours), see_through > 0);
     g_object_unref(ours);
     g_object_unref(theirs);
 }
