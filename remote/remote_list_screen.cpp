@@ -52,7 +52,9 @@ void remo_list_setup(GtkWidget* sw) {
     gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(sw), GTK_POLICY_NEVER, GTK_POLICY_AUTOMATIC);
 }
 
-void remo_list_keys(GtkWidget* list) { list_keyboard_setup(list, "scrolledwindow_remo", true); }
+void remo_list_keys(GtkWidget* list) {
+    list_keyboard_setup(list, "scrolledwindow_remo", true);
+}
 
 void remo_connect_clicked();
 void remo_delete_clicked();

@@ -1,8 +1,8 @@
 // The three message dialogs: the error dialog returns at once, the
 // confirmation and information dialogs wait in a nested loop for an answer.
+#include "tests/support/kiosk.h"
 #include "ui/dialogs.h"
 #include "ui/navigation.h"
-#include "tests/support/kiosk.h"
 
 #include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
@@ -96,7 +96,8 @@ TEST(Dialogs, LongTextsAreCutAtACharacterBoundary) {
     Kiosk k(box);
     // 1022 ASCII bytes and a two-byte character would end at byte 1024.
     std::string text(1022, 'a');
-    text += "\xc3\xa9" "tail";
+    text += "\xc3\xa9"
+            "tail";
     show_error_message(text.c_str());
     std::string shown = k.text(window_error_message, "label_error_message");
     EXPECT_EQ(shown, std::string(1022, 'a'));

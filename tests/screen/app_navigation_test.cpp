@@ -1,9 +1,9 @@
 // Navigation between the screens: the Back table, Home, the shared keys and
 // showing the current screen again.
 #include "app/main_screen.h"
+#include "tests/support/kiosk.h"
 #include "ui/navigation.h"
 #include "ui/recipe.h"
-#include "tests/support/kiosk.h"
 
 #include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>

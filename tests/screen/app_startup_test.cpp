@@ -1,10 +1,10 @@
 // Start-up on a simulated box: the facts it takes, the screens it builds and
 // dresses, and what the main screen shows before the main loop runs.
-#include "ui/dialogs.h"
-#include "ui/navigation.h"
 #include "app/startup.h"
 #include "device/box_facts.h"
 #include "tests/support/kiosk.h"
+#include "ui/dialogs.h"
+#include "ui/navigation.h"
 
 #include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
@@ -62,9 +62,11 @@ TEST(Startup, RunsTheRemoteToolOnceWithoutArguments) {
     SimBox box;
     Kiosk k(box);
     auto calls = box.calls();
-    auto n = std::count_if(calls.begin(), calls.end(), [](const auto& c) { return c[0] == "remolist"; });
+    auto n =
+        std::count_if(calls.begin(), calls.end(), [](const auto& c) { return c[0] == "remolist"; });
     EXPECT_EQ(n, 1);
-    auto first = std::find_if(calls.begin(), calls.end(), [](const auto& c) { return c[0] == "remolist"; });
+    auto first =
+        std::find_if(calls.begin(), calls.end(), [](const auto& c) { return c[0] == "remolist"; });
     ASSERT_NE(first, calls.end());
     EXPECT_EQ(first->size(), 1u);
 }
@@ -77,16 +79,15 @@ TEST(Startup, MissingSkinReportsEachPictureInOrderAndEveryScreenStillWorks) {
     auto title = [&](const char* f) { return "Load " + gif + f + " set window title error."; };
     auto pic = [&](const char* f) { return "Load " + gif + f + " set widget pixmap error."; };
     std::vector<std::string> expected = {
-        bg("window_config_200.gif"), title("title_config.gif"),
-        bg("window_bg.gif"), title("title_main.gif"),
-        bg("window_bg.gif"), title("title_remo.gif"),
-        bg("window_bg.gif"), title("title_remo.gif"),
-        bg("window_bg.gif"), pic("dialog_enter.gif"), title("title_main.gif"),
-        bg("window_bg.gif"), title("title_view.gif"),
-        bg("window_bg.gif"), pic("dialog_error.gif"), title("title_main.gif"),
-        bg("window_bg.gif"), pic("dialog_info.gif"), title("title_main.gif"),
-        bg("window_bg.gif"), pic("dialog_check.gif"), title("title_main.gif"),
-        bg("window_bg.gif"), pic("dialog_enter.gif"), title("title_main.gif"),
+        bg("window_config_200.gif"), title("title_config.gif"), bg("window_bg.gif"),
+        title("title_main.gif"),     bg("window_bg.gif"),       title("title_remo.gif"),
+        bg("window_bg.gif"),         title("title_remo.gif"),   bg("window_bg.gif"),
+        pic("dialog_enter.gif"),     title("title_main.gif"),   bg("window_bg.gif"),
+        title("title_view.gif"),     bg("window_bg.gif"),       pic("dialog_error.gif"),
+        title("title_main.gif"),     bg("window_bg.gif"),       pic("dialog_info.gif"),
+        title("title_main.gif"),     bg("window_bg.gif"),       pic("dialog_check.gif"),
+        title("title_main.gif"),     bg("window_bg.gif"),       pic("dialog_enter.gif"),
+        title("title_main.gif"),
     };
     EXPECT_EQ(lines_starting(k.output(), "Load "), expected);
 

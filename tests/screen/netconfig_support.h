@@ -1,8 +1,8 @@
 // Shared steps of the configuration screen tests.
 #pragma once
 
-#include "ui/navigation.h"
 #include "tests/support/kiosk.h"
+#include "ui/navigation.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The add screen's multiple selection of history entries, and the search by
 // address: its form check, its probe and the two ways on.
-#include "ui/dialogs.h"
 #include "remote_support.h"
+#include "ui/dialogs.h"
 
 #include <gdk/gdkkeysyms.h>
 

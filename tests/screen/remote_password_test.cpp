@@ -1,7 +1,7 @@
 // The password screen as the administrator gate in front of the
 // configuration.
-#include "ui/dialogs.h"
 #include "remote_support.h"
+#include "ui/dialogs.h"
 
 TEST(AdminGate, RightPasswordOpensTheConfiguration) {
     SimBox box;

@@ -1,12 +1,12 @@
 // Shared steps of the remote-computer screen tests.
 #pragma once
 
-#include "ui/navigation.h"
 #include "remote/remote.h"
-#include "ui/list_items.h"
 #include "remote/remote_screens.h"
 #include "remote/remote_tool.h"
 #include "tests/support/kiosk.h"
+#include "ui/list_items.h"
+#include "ui/navigation.h"
 
 #include <gtest/gtest.h>
 

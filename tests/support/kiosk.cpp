@@ -1,8 +1,8 @@
 #include "tests/support/kiosk.h"
 
+#include "app/startup.h"
 #include "ui/navigation.h"
 #include "ui/recipe.h"
-#include "app/startup.h"
 
 #include <gtest/gtest.h>
 
@@ -93,7 +93,8 @@ std::string Kiosk::new_output() {
 }
 
 GtkWidget* Kiosk::w(GtkWidget* screen, const char* name) const {
-    GtkWidget* widget = screen ? static_cast<GtkWidget*>(g_object_get_data(G_OBJECT(screen), name)) : nullptr;
+    GtkWidget* widget =
+        screen ? static_cast<GtkWidget*>(g_object_get_data(G_OBJECT(screen), name)) : nullptr;
     EXPECT_NE(widget, nullptr) << "no widget " << name;
     return widget;
 }
@@ -166,7 +167,8 @@ void Kiosk::when_current(GtkWidget* screen, std::function<void()> action, int ti
 
 void Kiosk::answer_confirmation(bool ok) {
     when_current(window_check_message, [this, ok] {
-        gtk_button_clicked(GTK_BUTTON(w(window_check_message, ok ? "button_check_ok" : "button_check_cancel")));
+        gtk_button_clicked(
+            GTK_BUTTON(w(window_check_message, ok ? "button_check_ok" : "button_check_cancel")));
     });
 }
 
@@ -176,4 +178,6 @@ void Kiosk::dismiss_info() {
     });
 }
 
-const std::vector<std::string>& Kiosk::warnings() const { return logged_warnings; }
+const std::vector<std::string>& Kiosk::warnings() const {
+    return logged_warnings;
+}

@@ -25,7 +25,7 @@ class Kiosk {
 
     // A named widget of a screen (fails the test when it is missing).
     GtkWidget* w(GtkWidget* screen, const char* name) const;
-    bool sensitive(GtkWidget* screen, const char* name) const; // own flag
+    bool sensitive(GtkWidget* screen, const char* name) const;   // own flag
     std::string text(GtkWidget* screen, const char* name) const; // label or entry text
     void set_text(GtkWidget* screen, const char* name, const char* text) const;
 

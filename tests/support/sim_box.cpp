@@ -51,7 +51,9 @@ SimBox::~SimBox() {
         std::system(("rm -rf '" + root_ + "'").c_str());
 }
 
-std::string SimBox::path(std::string_view p) const { return root_ + std::string(p); }
+std::string SimBox::path(std::string_view p) const {
+    return root_ + std::string(p);
+}
 
 void SimBox::write(std::string_view p, std::string_view content) const {
     std::string full = path(p);
@@ -72,7 +74,9 @@ bool SimBox::exists(std::string_view p) const {
     return lstat(path(p).c_str(), &st) == 0;
 }
 
-void SimBox::remove(std::string_view p) const { std::system(("rm -rf '" + path(p) + "'").c_str()); }
+void SimBox::remove(std::string_view p) const {
+    std::system(("rm -rf '" + path(p) + "'").c_str());
+}
 
 void SimBox::tool(std::string_view p, std::string_view script) const {
     write(p, script);
@@ -98,4 +102,6 @@ std::vector<std::string> SimBox::call_lines() const {
     return out;
 }
 
-void SimBox::clear_calls() const { write("/var/log/calls", ""); }
+void SimBox::clear_calls() const {
+    write("/var/log/calls", "");
+}

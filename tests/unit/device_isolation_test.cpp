@@ -16,13 +16,14 @@ TEST(Isolation, HostToolsAreNeverRun) {
     // a marker when run.
     std::string host_bin = box.path("/host-bin");
     std::string marker = box.path("/host-ran");
-    for (const char* tool : {"reboot", "mount", "ifconfig", "route", "setconf", "hex", "df", "c_str", "ping",
-                             "hostname", "readonly"})
-        box.tool(std::string("/host-bin/") + tool, "#!/bin/sh\necho \"$0 $*\" >>" + shell_quote(marker) + "\n");
+    for (const char* tool : {"reboot", "mount", "ifconfig", "route", "setconf", "hex", "df",
+                             "c_str", "ping", "hostname", "readonly"})
+        box.tool(std::string("/host-bin/") + tool,
+                 "#!/bin/sh\necho \"$0 $*\" >>" + shell_quote(marker) + "\n");
     setenv("PATH", (host_bin + ":" + std::getenv("PATH")).c_str(), 1);
-    for (const char* tool : {"/sbin/reboot", "/bin/mount", "/sbin/ifconfig", "/sbin/route", "/usr/bin/setconf",
-                             "/usr/bin/hex", "/bin/df", "/usr/bin/c_str", "/bin/ping", "/bin/hostname",
-                             "/etc/rc.d/init.d/readonly"})
+    for (const char* tool : {"/sbin/reboot", "/bin/mount", "/sbin/ifconfig", "/sbin/route",
+                             "/usr/bin/setconf", "/usr/bin/hex", "/bin/df", "/usr/bin/c_str",
+                             "/bin/ping", "/bin/hostname", "/etc/rc.d/init.d/readonly"})
         box.remove(tool);
 
     system_reboot();
