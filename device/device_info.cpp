@@ -24,7 +24,8 @@ std::string host_name_get() {
     std::string line;
     if (!command_first_line(box::cmd_path("/bin/hostname"), line, 1024, ChildLocale::c))
         return {};
-    if (line.back() == '\n')
+    // A line that starts with a NUL byte reads as empty.
+    if (!line.empty() && line.back() == '\n')
         line.pop_back();
     return utf8_cut(line, 256);
 }

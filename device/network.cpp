@@ -45,22 +45,65 @@ std::string ip_format(PackedAddress a) {
     return buf;
 }
 
+namespace {
+
+// One number of an address text as a formatted scan of "%d" reads it: blanks
+// skipped, an optional sign, decimal digits. Its value is kept as the lowest
+// eight bits and whether it lies in 0..255, so that no number of digits can
+// overflow into an acceptable value.
+struct AddressNumber {
+    std::uint8_t low = 0; // the value's lowest eight bits (two's complement)
+    bool in_range = false;
+};
+
+// The numbers of "%d.%d.%d.%d" in order, as many as could be read (0 to 4).
+int address_numbers(const std::string& text, AddressNumber (&n)[4]) {
+    std::size_t i = 0, size = text.size();
+    for (int k = 0; k < 4; ++k) {
+        if (k > 0) {
+            if (i >= size || text[i] != '.')
+                return k;
+            ++i;
+        }
+        while (i < size && is_blank(text[i]))
+            ++i;
+        bool negative = i < size && text[i] == '-';
+        if (i < size && (text[i] == '-' || text[i] == '+'))
+            ++i;
+        if (i >= size || text[i] < '0' || text[i] > '9')
+            return k;
+        unsigned magnitude = 0; // stops growing past 255
+        unsigned low = 0;
+        for (; i < size && text[i] >= '0' && text[i] <= '9'; ++i) {
+            unsigned digit = static_cast<unsigned>(text[i] - '0');
+            low = (low * 10 + digit) & 0xff;
+            if (magnitude <= 255)
+                magnitude = magnitude * 10 + digit;
+        }
+        n[k].low = static_cast<std::uint8_t>(negative ? (256 - low) & 0xff : low);
+        n[k].in_range = magnitude <= 255 && (!negative || magnitude == 0);
+    }
+    return 4;
+}
+
+} // namespace
+
 int ip_text_check(const std::string& text) {
-    int n[4];
-    if (std::sscanf(text.c_str(), "%d.%d.%d.%d", &n[0], &n[1], &n[2], &n[3]) < 4)
+    AddressNumber n[4];
+    if (address_numbers(text, n) < 4)
         return 1;
-    for (int v : n)
-        if (v < 0 || v > 255)
+    for (const AddressNumber& v : n)
+        if (!v.in_range)
             return 1;
     return 0;
 }
 
 PackedAddress ip_text_parse(const std::string& text) {
-    int n[4] = {0, 0, 0, 0};
-    std::sscanf(text.c_str(), "%d.%d.%d.%d", &n[0], &n[1], &n[2], &n[3]);
+    AddressNumber n[4];
+    int count = address_numbers(text, n);
     PackedAddress a;
-    for (int i = 0; i < 4; ++i)
-        a.bytes[i] = static_cast<std::uint8_t>(static_cast<unsigned>(n[i]) & 0xff);
+    for (int i = 0; i < count; ++i)
+        a.bytes[i] = n[i].low;
     return a;
 }
 

@@ -25,6 +25,34 @@ TEST(DeviceInfo, HostName) {
     EXPECT_EQ(host_name_get(), "");
 }
 
+// The whole output of a hostname tool, NUL bytes included, and the name read.
+TEST(DeviceInfo, HostNameOutputTable) {
+    struct Case {
+        std::string output;
+        std::string name;
+    } cases[] = {
+        {"box1\n", "box1"},
+        {"box1", "box1"},
+        {"\n", ""},
+        {"\n\nbox1\n", ""},
+        {std::string("\0", 1), ""},
+        {std::string("\0box1\n", 6), ""},
+        {std::string("\0\n", 2), ""},
+        {std::string("bo\0x1\n", 6), "bo"},
+        {"box 1\r\n", "box 1\r"},
+        {std::string(1023, 'h'), std::string(255, 'h')},
+    };
+    SimBox box;
+    for (const auto& c : cases) {
+        std::string script = "#!/bin/sh\nprintf '";
+        for (unsigned char ch : c.output)
+            script += "\\" + std::to_string(ch >> 6) + std::to_string((ch >> 3) & 7) +
+                      std::to_string(ch & 7);
+        box.tool("/bin/hostname", script + "'\n");
+        EXPECT_EQ(host_name_get(), c.name) << testing::PrintToString(c.output);
+    }
+}
+
 TEST(DeviceInfo, MemoryStatus) {
     SimBox box;
     EXPECT_EQ(memory_status_get(), "Available 450560K, Use 12%");
