@@ -61,8 +61,11 @@ void setting_line_write(std::FILE* file, const char* key, std::string_view value
 // Writes a whole file under the box so that it is replaced atomically: the
 // old content or the new one survives a crash, never a half-written file.
 // A symbolic link is followed and the file it points to is replaced; the
-// old file's mode is kept. False (old file untouched) when the file is not
-// writable, is no regular file, or the write fails.
+// old file's mode and owner are kept. False (old file and links untouched)
+// when the file is not writable, is no regular file, a link on the way or the
+// file's status cannot be read, its owner cannot be kept, or the write fails.
+// Temporary files that an interrupted earlier save of the same file left next
+// to it (".NAME.XXXXXX") are removed first.
 bool file_replace(std::string_view box_path, std::string_view content);
 
 // The brackets that make the read-only root writable around a write.

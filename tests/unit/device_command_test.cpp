@@ -368,6 +368,70 @@ TEST(FileReplace, FailedWriteLeavesTheOldFile) {
     EXPECT_FALSE(file_replace("/etc/nodir/f", "new"));
 }
 
+TEST(FileReplace, LinkThatLeadsNowhereFailsAndStays) {
+    SimBox box;
+    ASSERT_EQ(symlink("loop2", box.path("/etc/loop1").c_str()), 0);
+    ASSERT_EQ(symlink("loop1", box.path("/etc/loop2").c_str()), 0);
+    EXPECT_FALSE(file_replace("/etc/loop1", "new\n"));
+    for (const char* p : {"/etc/loop1", "/etc/loop2"}) {
+        struct stat st;
+        ASSERT_EQ(lstat(box.path(p).c_str(), &st), 0);
+        EXPECT_TRUE(S_ISLNK(st.st_mode)) << p;
+    }
+    // A dangling link is followed: the file it names is created.
+    ASSERT_EQ(symlink("made", box.path("/etc/dangling").c_str()), 0);
+    ASSERT_TRUE(file_replace("/etc/dangling", "new\n"));
+    EXPECT_EQ(box.read("/etc/made"), "new\n");
+}
+
+// Only names of the program's own temporary pattern for that file go, and
+// only regular files.
+TEST(FileReplace, RemovesItsOwnLeftoversOnly) {
+    SimBox box;
+    box.write("/etc/real/eth0", "old\n");
+    ASSERT_EQ(symlink("real/eth0", box.path("/etc/eth0").c_str()), 0);
+    struct Case {
+        const char* name;
+        bool removed;
+    } cases[] = {
+        {".eth0.a1B2c3", true},   {".eth0.XXXXXX", true},  {".eth0.a1B2c", false},
+        {".eth0.a1B2c34", false}, {".eth0.a1-2c3", false}, {".eth1.a1B2c3", false},
+        {"eth0.a1B2c3", false},   {".eth0a1B2c3x", false}, {".eth0.dir123", false},
+        {".eth0.lnk123", false},
+    };
+    for (const auto& c : cases)
+        if (std::string(c.name) != ".eth0.dir123" && std::string(c.name) != ".eth0.lnk123")
+            box.write(std::string("/etc/real/") + c.name, "left\n");
+    box.write("/etc/real/.eth0.dir123/x", "");
+    ASSERT_EQ(symlink("eth0", box.path("/etc/real/.eth0.lnk123").c_str()), 0);
+    // Next to the link, not next to the file: not ours.
+    box.write("/etc/.eth0.a1B2c3", "left\n");
+
+    ASSERT_TRUE(file_replace("/etc/eth0", "new\n"));
+    EXPECT_EQ(box.read("/etc/real/eth0"), "new\n");
+    for (const auto& c : cases) {
+        struct stat st;
+        EXPECT_EQ(lstat(box.path(std::string("/etc/real/") + c.name).c_str(), &st) != 0, c.removed)
+            << c.name;
+    }
+    EXPECT_TRUE(box.exists("/etc/.eth0.a1B2c3"));
+}
+
+TEST(FileReplace, KeepsTheOwner) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "giving a file away needs root";
+    SimBox box;
+    box.write("/etc/f", "old\n");
+    ASSERT_EQ(chown(box.path("/etc/f").c_str(), 1234, 5678), 0);
+    ASSERT_EQ(chmod(box.path("/etc/f").c_str(), 0604), 0);
+    ASSERT_TRUE(file_replace("/etc/f", "new\n"));
+    struct stat st;
+    ASSERT_EQ(stat(box.path("/etc/f").c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 1234u);
+    EXPECT_EQ(st.st_gid, 5678u);
+    EXPECT_EQ(st.st_mode & 07777, 0604u);
+}
+
 // ---- root brackets ----
 
 TEST(RootBrackets, RunTheBoxTools) {
