@@ -20,20 +20,21 @@ std::string first_word(std::string_view text) {
 
 } // namespace
 
-std::string host_name_get() {
-    std::string line;
-    if (!command_first_line(box::cmd_path("/bin/hostname"), line, 1024, ChildLocale::c))
-        return {};
+std::string host_name_from_line(std::string line) {
     // A line that starts with a NUL byte reads as empty.
     if (!line.empty() && line.back() == '\n')
         line.pop_back();
     return utf8_cut(line, 256);
 }
 
-std::string memory_status_get() {
+std::string host_name_get() {
     std::string line;
-    if (!command_first_line(box::cmd_tool("df") + " | grep slides", line, 1024, ChildLocale::c))
+    if (!command_first_line(box::cmd_path("/bin/hostname"), line, 1024, ChildLocale::c))
         return {};
+    return host_name_from_line(line);
+}
+
+std::string memory_status_from_line(const std::string& line) {
     auto words = words_of(line);
     auto word = [&](std::size_t i) {
         return i < words.size() ? utf8_cut(words[i], 112) : std::string();
@@ -43,6 +44,13 @@ std::string memory_status_get() {
     // status line: the free kilobytes (the K follows the number), then the
     // share in use with its % sign. Keep both %s in this order.
     return format_cut(1024, _("Available %sK, Use %s"), available.c_str(), use.c_str());
+}
+
+std::string memory_status_get() {
+    std::string line;
+    if (!command_first_line(box::cmd_tool("df") + " | grep slides", line, 1024, ChildLocale::c))
+        return {};
+    return memory_status_from_line(line);
 }
 
 std::string version_text_get() {

@@ -7,6 +7,9 @@
 std::string host_name_get();     // at most 255 characters
 std::string memory_status_get(); // "Available %sK, Use %s" (translated) or ""
 std::string version_text_get();  // "version-build-language" or ""
+// What they make of the first line of hostname and of "df | grep slides".
+std::string host_name_from_line(std::string line);
+std::string memory_status_from_line(const std::string& line);
 bool admin_password_check(const std::string& typed);
 bool host_is_alive(const std::string& host);
 bool dhcp_server_running();

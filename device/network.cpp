@@ -107,14 +107,9 @@ PackedAddress ip_text_parse(const std::string& text) {
     return a;
 }
 
-int interface_address_get(const char* interface, std::string& address, std::string& mask) {
+int ifconfig_line_parse(const std::string& line, std::string& address, std::string& mask) {
     address.clear();
     mask.clear();
-    std::string line;
-    std::string command = box::cmd_path("/sbin/ifconfig") + " " + shell_word(interface) +
-                          " 2>/dev/null | grep \"inet addr\"";
-    if (!command_first_line(command, line, 1024, ChildLocale::c))
-        return 1;
     int result = 0;
     auto at = line.find("addr:");
     if (at != std::string::npos) {
@@ -132,12 +127,19 @@ int interface_address_get(const char* interface, std::string& address, std::stri
     return result;
 }
 
-int default_gateway_get(std::string& gateway) {
-    gateway.clear();
+int interface_address_get(const char* interface, std::string& address, std::string& mask) {
+    address.clear();
+    mask.clear();
     std::string line;
-    if (!command_first_line(box::cmd_path("/sbin/route") + " -n 2>/dev/null | grep \"UG\"", line,
-                            1024, ChildLocale::c))
+    std::string command = box::cmd_path("/sbin/ifconfig") + " " + shell_word(interface) +
+                          " 2>/dev/null | grep \"inet addr\"";
+    if (!command_first_line(command, line, 1024, ChildLocale::c))
         return 1;
+    return ifconfig_line_parse(line, address, mask);
+}
+
+int route_line_parse(const std::string& line, std::string& gateway) {
+    gateway.clear();
     auto at = line.find("0.0.0.0");
     if (at == std::string::npos)
         return 1;
@@ -145,6 +147,15 @@ int default_gateway_get(std::string& gateway) {
     if (words.size() >= 2)
         gateway = words[1];
     return 0;
+}
+
+int default_gateway_get(std::string& gateway) {
+    gateway.clear();
+    std::string line;
+    if (!command_first_line(box::cmd_path("/sbin/route") + " -n 2>/dev/null | grep \"UG\"", line,
+                            1024, ChildLocale::c))
+        return 1;
+    return route_line_parse(line, gateway);
 }
 
 void interface_settings_read(int index, NetworkSettings& s) {

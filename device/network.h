@@ -28,6 +28,9 @@ PackedAddress ip_text_parse(const std::string& text);
 // Live state from ifconfig and route. 0 when found, 1 otherwise.
 int interface_address_get(const char* interface, std::string& address, std::string& mask);
 int default_gateway_get(std::string& gateway);
+// What they make of the first matching line of ifconfig and of route.
+int ifconfig_line_parse(const std::string& line, std::string& address, std::string& mask);
+int route_line_parse(const std::string& line, std::string& gateway);
 
 void interface_settings_read(int index, NetworkSettings& s);
 void interface_settings_read_stored(int index, NetworkSettings& s);

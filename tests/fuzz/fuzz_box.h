@@ -1,0 +1,64 @@
+// The box of a fuzz target: a simulated box laid out by sim/make-box in a
+// fresh temporary directory, OMBRIX_SYSROOT pointing at it, removed when the
+// process ends. Made once, in LLVMFuzzerInitialize, before anything reads
+// the sysroot.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <unistd.h>
+
+namespace fuzz {
+
+inline std::string& box_root() {
+    static std::string root;
+    return root;
+}
+
+// Lays out the box. With fast_c_str the string tool is /bin/echo, so that
+// loaders that decode a value or a name per line run no Perl: what the tool
+// prints is only data to them.
+inline void box_make(bool fast_c_str = false) {
+    char tmpl[] = "/tmp/ombrix-fuzz-XXXXXX";
+    if (!mkdtemp(tmpl))
+        std::abort();
+    box_root() = tmpl;
+    std::string cmd = "bash '" OMBRIX_SOURCE_DIR "/sim/make-box' '" + box_root() + "' --no-skin";
+    if (std::system(cmd.c_str()) != 0)
+        std::abort();
+    if (fast_c_str) {
+        std::string c_str = box_root() + "/usr/bin/c_str";
+        if (::unlink(c_str.c_str()) != 0 || ::symlink("/bin/echo", c_str.c_str()) != 0)
+            std::abort();
+    }
+    setenv("OMBRIX_SYSROOT", box_root().c_str(), 1);
+    std::atexit([] {
+        std::error_code ec;
+        std::filesystem::remove_all(box_root(), ec);
+    });
+}
+
+// Writes the input to a box file, whole.
+inline void box_write(std::string_view box_path, const std::uint8_t* data, std::size_t size) {
+    std::string path = box_root() + std::string(box_path);
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f)
+        std::abort();
+    if (size > 0 && std::fwrite(data, 1, size, f) != size)
+        std::abort();
+    std::fclose(f);
+}
+
+// The program's traces go to standard output; the fuzzer's own report goes
+// to standard error and stays readable.
+inline void quiet_stdout() {
+    std::FILE* null = std::freopen("/dev/null", "w", stdout);
+    if (!null)
+        std::abort();
+}
+
+} // namespace fuzz

@@ -1,0 +1,103 @@
+// The region decoders against a whole decode: for any file, a region that a
+// decoder gives holds exactly the pixels that gdk-pixbuf's whole decode
+// gives there. A decoder may decline (null): the caller then decodes whole.
+#include "media/jpeg_region.h"
+
+#include <gdk-pixbuf/gdk-pixbuf.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+// Each region decoder with the format name gdk-pixbuf gives its files.
+struct RegionDecoder {
+    const char* format;
+    GdkPixbuf* (*decode)(const std::string& path, int x, int y, int w, int h);
+};
+const RegionDecoder decoders[] = {
+    {"jpeg", jpeg_region_decode},
+    // The PNG region decoder (media/png_region.h) goes here: {"png", png_region_decode},
+};
+
+// Large enough for every block and row layout, small enough to stay fast.
+constexpr long long PIXELS_MAX = 2LL * 1024 * 1024;
+
+std::string path_of_input() {
+    static std::string path = [] {
+        char tmpl[] = "/tmp/ombrix-fuzz-region-XXXXXX";
+        int fd = mkstemp(tmpl);
+        if (fd < 0)
+            std::abort();
+        close(fd);
+        std::string p = tmpl;
+        static std::string removed = p;
+        std::atexit([] { unlink(removed.c_str()); });
+        return p;
+    }();
+    return path;
+}
+
+void compare(const RegionDecoder& d, const std::string& path, GdkPixbuf* whole, int x, int y, int w,
+             int h) {
+    GdkPixbuf* region = d.decode(path, x, y, w, h);
+    if (!region)
+        return;
+    if (gdk_pixbuf_get_width(region) != w || gdk_pixbuf_get_height(region) != h ||
+        gdk_pixbuf_get_n_channels(region) != 3 || gdk_pixbuf_get_has_alpha(region))
+        std::abort();
+    if (whole) {
+        int channels = gdk_pixbuf_get_n_channels(whole);
+        for (int r = 0; r < h; ++r) {
+            const guchar* a =
+                gdk_pixbuf_get_pixels(region) + std::size_t(r) * gdk_pixbuf_get_rowstride(region);
+            const guchar* b = gdk_pixbuf_get_pixels(whole) +
+                              std::size_t(y + r) * gdk_pixbuf_get_rowstride(whole) +
+                              std::size_t(x) * channels;
+            for (int c = 0; c < w; ++c)
+                if (std::memcmp(a + c * 3, b + c * channels, 3) != 0) {
+                    std::fprintf(stderr, "%s region %d,%d %dx%d differs at %d,%d\n", d.format, x, y,
+                                 w, h, x + c, y + r);
+                    std::abort();
+                }
+        }
+    }
+    g_object_unref(region);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::string path = path_of_input();
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f || (size > 0 && std::fwrite(data, 1, size, f) != size) || std::fclose(f) != 0)
+        std::abort();
+
+    int w = 0, h = 0;
+    GdkPixbufFormat* format = gdk_pixbuf_get_file_info(path.c_str(), &w, &h);
+    if (!format || w <= 0 || h <= 0 || (long long)w * h > PIXELS_MAX)
+        return 0;
+    gchar* name = gdk_pixbuf_format_get_name(format);
+    for (const RegionDecoder& d : decoders) {
+        if (g_strcmp0(name, d.format) != 0)
+            continue;
+        // The whole decode is the reference only where it succeeds at the
+        // size the header gives.
+        GdkPixbuf* whole = gdk_pixbuf_new_from_file(path.c_str(), nullptr);
+        if (whole && (gdk_pixbuf_get_width(whole) != w || gdk_pixbuf_get_height(whole) != h)) {
+            g_object_unref(whole);
+            whole = nullptr;
+        }
+        compare(d, path, whole, 0, 0, w, h);
+        compare(d, path, whole, w / 4, h / 3, std::max(1, w / 2), std::max(1, h / 2));
+        compare(d, path, whole, w - 1, h - 1, 1, 1);
+        if (whole)
+            g_object_unref(whole);
+    }
+    g_free(name);
+    return 0;
+}
