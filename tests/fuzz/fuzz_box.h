@@ -14,6 +14,12 @@
 
 namespace fuzz {
 
+// TMPDIR, else /tmp: scripts/fuzz gives each run a directory of its own.
+inline std::string temp_dir() {
+    const char* t = std::getenv("TMPDIR");
+    return t && *t ? t : "/tmp";
+}
+
 inline std::string& box_root() {
     static std::string root;
     return root;
@@ -23,8 +29,8 @@ inline std::string& box_root() {
 // loaders that decode a value or a name per line run no Perl: what the tool
 // prints is only data to them.
 inline void box_make(bool fast_c_str = false) {
-    char tmpl[] = "/tmp/ombrix-fuzz-XXXXXX";
-    if (!mkdtemp(tmpl))
+    std::string tmpl = temp_dir() + "/ombrix-fuzz-XXXXXX";
+    if (!mkdtemp(tmpl.data()))
         std::abort();
     box_root() = tmpl;
     std::string cmd = "bash '" OMBRIX_SOURCE_DIR "/sim/make-box' '" + box_root() + "' --no-skin";

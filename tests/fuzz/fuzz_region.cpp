@@ -2,6 +2,7 @@
 // decoder gives holds exactly the pixels that gdk-pixbuf's whole decode
 // gives there. A decoder may decline (null): the caller then decodes whole.
 #include "media/jpeg_region.h"
+#include "tests/fuzz/fuzz_box.h"
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
@@ -29,8 +30,8 @@ constexpr long long PIXELS_MAX = 2LL * 1024 * 1024;
 
 std::string path_of_input() {
     static std::string path = [] {
-        char tmpl[] = "/tmp/ombrix-fuzz-region-XXXXXX";
-        int fd = mkstemp(tmpl);
+        std::string tmpl = fuzz::temp_dir() + "/ombrix-fuzz-region-XXXXXX";
+        int fd = mkstemp(tmpl.data());
         if (fd < 0)
             std::abort();
         close(fd);
