@@ -54,8 +54,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(play.empty() ? play_position == nullptr : play_position == current_play_list);
     }
     // The first entries and the last (each search walks the list).
-    std::vector<std::string> wanted(files.begin(),
-                                    files.begin() + std::min<std::ptrdiff_t>(8, files.size()));
+    std::vector<std::string> wanted;
+    for (std::size_t i = 0; i < files.size() && i < 8; ++i)
+        wanted.push_back(files[i]);
     if (!files.empty())
         wanted.push_back(files.back());
     for (const std::string& f : wanted) {

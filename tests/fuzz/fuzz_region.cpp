@@ -59,10 +59,10 @@ void compare(const RegionDecoder& d, const std::string& path, GdkPixbuf* whole, 
             const guchar* b = gdk_pixbuf_get_pixels(whole) +
                               std::size_t(y + r) * gdk_pixbuf_get_rowstride(whole) +
                               std::size_t(x) * channels;
-            for (int c = 0; c < w; ++c)
-                if (std::memcmp(a + c * 3, b + c * channels, 3) != 0) {
+            for (std::size_t c = 0; c < std::size_t(w); ++c)
+                if (std::memcmp(a + c * 3, b + c * std::size_t(channels), 3) != 0) {
                     std::fprintf(stderr, "%s region %d,%d %dx%d differs at %d,%d\n", d.format, x, y,
-                                 w, h, x + c, y + r);
+                                 w, h, x + int(c), y + r);
                     std::abort();
                 }
         }
