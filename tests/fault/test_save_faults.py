@@ -41,8 +41,16 @@ def check(condition, what):
     return condition
 
 
+def driver_env(root):
+    # In a sanitizer build the leak check at exit makes system calls of its
+    # own, which the injected faults must not meet.
+    options = os.environ.get("ASAN_OPTIONS", "")
+    return dict(os.environ, OMBRIX_SYSROOT=root,
+                ASAN_OPTIONS=(options + ":" if options else "") + "detect_leaks=0")
+
+
 def run_driver(root, address, strace=None):
-    env = dict(os.environ, OMBRIX_SYSROOT=root)
+    env = driver_env(root)
     cmd = [DRIVER, address]
     if strace:
         cmd = ["strace", "-qq", "-o", "/dev/null"] + strace + cmd
@@ -110,7 +118,7 @@ def save_calls(root, old):
     save runs (the writable-root bracket) to the end."""
     restore(root, old)
     log = os.path.join(root, "trace")
-    env = dict(os.environ, OMBRIX_SYSROOT=root)
+    env = driver_env(root)
     subprocess.run(["strace", "-qq", "-o", log, DRIVER, NEW], env=env, check=True,
                    stdout=subprocess.DEVNULL)
     seen, calls, in_save = {}, [], False
