@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -238,6 +239,22 @@ TEST(InterfaceFile, UnwritableFileKeepsTheOldSettings) {
     EXPECT_EQ(interface_settings_write(0, s), 1);
     EXPECT_EQ(out.finish(), "Can't open config file\n");
     EXPECT_EQ(box.read(IFCFG), old);
+}
+
+// A link that cannot be followed fails the save as an unwritable file does:
+// the same message, and the link stays as it was.
+TEST(InterfaceFile, LinkThatCannotBeFollowedKeepsTheOldSettings) {
+    SimBox box;
+    box.remove(IFCFG);
+    ASSERT_EQ(symlink("eth0.loop", box.path(IFCFG).c_str()), 0);
+    ASSERT_EQ(symlink("eth0", box.path(IFCFG + ".loop").c_str()), 0);
+    NetworkSettings s;
+    StdoutCapture out;
+    EXPECT_EQ(interface_settings_write(0, s), 1);
+    EXPECT_EQ(out.finish(), "Can't open config file\n");
+    char target[64] = {};
+    EXPECT_EQ(readlink(box.path(IFCFG).c_str(), target, sizeof target - 1), 9);
+    EXPECT_STREQ(target, "eth0.loop");
 }
 
 TEST(NameServer, ReadTakesTheLastNameserverLine) {
