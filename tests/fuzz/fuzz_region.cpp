@@ -6,22 +6,76 @@
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
+#include <csetjmp>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <unistd.h>
+// jpeglib.h needs FILE and size_t declared first.
+#include <jpeglib.h>
 
 namespace {
+
+struct Strict {
+    jpeg_error_mgr base;
+    std::jmp_buf escape;
+};
+
+[[noreturn]] void strict_error(j_common_ptr c) {
+    std::longjmp(reinterpret_cast<Strict*>(c->err)->escape, 1);
+}
+
+// Any warning (damaged or missing data) ends the decode as an error.
+void strict_message(j_common_ptr c, int level) {
+    if (level < 0)
+        strict_error(c);
+}
+
+// True when libjpeg reads the whole file without a warning. Where the data
+// of a damaged file ends, what libjpeg puts in its place depends on how its
+// source is buffered, so two decoders of such a file may differ there: the
+// pixels are compared on undamaged files only.
+bool jpeg_clean(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "rbe");
+    if (!file)
+        return false;
+    jpeg_decompress_struct c{};
+    Strict err{};
+    c.err = jpeg_std_error(&err.base);
+    err.base.error_exit = strict_error;
+    err.base.emit_message = strict_message;
+    // Written between setjmp and a possible longjmp: volatile keeps them.
+    JSAMPLE* volatile row = nullptr;
+    volatile bool clean = false;
+    if (setjmp(err.escape) == 0) {
+        jpeg_create_decompress(&c);
+        jpeg_stdio_src(&c, file);
+        jpeg_read_header(&c, TRUE);
+        jpeg_start_decompress(&c);
+        row = new JSAMPLE[std::size_t(c.output_width) * std::size_t(c.output_components)];
+        while (c.output_scanline < c.output_height) {
+            JSAMPROW rows[] = {row};
+            jpeg_read_scanlines(&c, rows, 1);
+        }
+        jpeg_finish_decompress(&c);
+        clean = true;
+    }
+    delete[] row;
+    jpeg_destroy_decompress(&c);
+    std::fclose(file);
+    return clean;
+}
 
 // Each region decoder with the format name gdk-pixbuf gives its files.
 struct RegionDecoder {
     const char* format;
     GdkPixbuf* (*decode)(const std::string& path, int x, int y, int w, int h);
+    bool (*clean)(const std::string& path); // the file holds no damage
 };
 const RegionDecoder decoders[] = {
-    {"jpeg", jpeg_region_decode},
+    {"jpeg", jpeg_region_decode, jpeg_clean},
     // The PNG region decoder (media/png_region.h) goes here: {"png", png_region_decode},
 };
 
@@ -86,9 +140,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const RegionDecoder& d : decoders) {
         if (g_strcmp0(name, d.format) != 0)
             continue;
-        // The whole decode is the reference only where it succeeds at the
-        // size the header gives.
-        GdkPixbuf* whole = gdk_pixbuf_new_from_file(path.c_str(), nullptr);
+        // The whole decode is the reference only for an undamaged file, where
+        // it succeeds at the size the header gives. Damaged files are still
+        // decoded by region, for the sanitizers.
+        GdkPixbuf* whole =
+            d.clean(path) ? gdk_pixbuf_new_from_file(path.c_str(), nullptr) : nullptr;
         if (whole && (gdk_pixbuf_get_width(whole) != w || gdk_pixbuf_get_height(whole) != h)) {
             g_object_unref(whole);
             whole = nullptr;
