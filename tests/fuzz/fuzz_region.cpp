@@ -2,6 +2,7 @@
 // decoder gives holds exactly the pixels that gdk-pixbuf's whole decode
 // gives there. A decoder may decline (null): the caller then decodes whole.
 #include "media/jpeg_region.h"
+#include "media/png_region.h"
 #include "tests/fuzz/fuzz_box.h"
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
@@ -76,7 +77,9 @@ struct RegionDecoder {
 };
 const RegionDecoder decoders[] = {
     {"jpeg", jpeg_region_decode, jpeg_clean},
-    // The PNG region decoder (media/png_region.h) goes here: {"png", png_region_decode},
+    // libpng refuses a damaged PNG as an error: what both decoders give is
+    // compared.
+    {"png", png_region_decode, [](const std::string&) { return true; }},
 };
 
 // Large enough for every block and row layout, small enough to stay fast.
@@ -102,23 +105,27 @@ void compare(const RegionDecoder& d, const std::string& path, GdkPixbuf* whole, 
     GdkPixbuf* region = d.decode(path, x, y, w, h);
     if (!region)
         return;
+    int channels = gdk_pixbuf_get_n_channels(region);
     if (gdk_pixbuf_get_width(region) != w || gdk_pixbuf_get_height(region) != h ||
-        gdk_pixbuf_get_n_channels(region) != 3 || gdk_pixbuf_get_has_alpha(region))
+        channels != (gdk_pixbuf_get_has_alpha(region) ? 4 : 3))
         std::abort();
     if (whole) {
-        int channels = gdk_pixbuf_get_n_channels(whole);
+        // Pixels as the whole decode has them; a region without alpha of a
+        // picture with it is a difference too.
+        if (gdk_pixbuf_get_n_channels(whole) != channels)
+            std::abort();
+        std::size_t bytes = std::size_t(w) * std::size_t(channels);
         for (int r = 0; r < h; ++r) {
             const guchar* a =
                 gdk_pixbuf_get_pixels(region) + std::size_t(r) * gdk_pixbuf_get_rowstride(region);
             const guchar* b = gdk_pixbuf_get_pixels(whole) +
                               std::size_t(y + r) * gdk_pixbuf_get_rowstride(whole) +
-                              std::size_t(x) * channels;
-            for (std::size_t c = 0; c < std::size_t(w); ++c)
-                if (std::memcmp(a + c * 3, b + c * std::size_t(channels), 3) != 0) {
-                    std::fprintf(stderr, "%s region %d,%d %dx%d differs at %d,%d\n", d.format, x, y,
-                                 w, h, x + int(c), y + r);
-                    std::abort();
-                }
+                              std::size_t(x) * std::size_t(channels);
+            if (std::memcmp(a, b, bytes) != 0) {
+                std::fprintf(stderr, "%s region %d,%d %dx%d differs in row %d\n", d.format, x, y, w,
+                             h, y + r);
+                std::abort();
+            }
         }
     }
     g_object_unref(region);
