@@ -50,7 +50,8 @@ TEST(Command, QuotedTextsReachTheToolUnchangedAndRunNothing) {
     args_tool(box, "/usr/bin/args");
     std::string marker = box.path("/tmp/injected");
     for (const auto& text : hostile_texts(marker)) {
-        std::string out = command_output(box::cmd_path("/usr/bin/args") + " " + shell_quote(text), 1024);
+        std::string out =
+            command_output(box::cmd_path("/usr/bin/args") + " " + shell_quote(text), 1024);
         EXPECT_EQ(out, bracketed({text})) << text;
     }
     EXPECT_FALSE(box.exists("/tmp/injected"));
@@ -68,7 +69,8 @@ TEST(Command, OutputIsCutAtCapacityMinusOne) {
     EXPECT_EQ(command_output("printf abc", 4), "abc");
     EXPECT_EQ(command_output("printf abcd", 4), "abc");
     EXPECT_EQ(command_output("printf abc", 1), "");
-    EXPECT_EQ(program_output("/bin/sh", {"-c", "head -c 3000 /dev/zero | tr '\\0' y"}, 1024), std::string(1023, 'y'));
+    EXPECT_EQ(program_output("/bin/sh", {"-c", "head -c 3000 /dev/zero | tr '\\0' y"}, 1024),
+              std::string(1023, 'y'));
 }
 
 TEST(Command, MissingSilentAndFailingCommands) {
@@ -214,25 +216,24 @@ void expect_store(const std::vector<Expect>& expected) {
 
 TEST(Settings, LineRules) {
     SimBox box;
-    box.write("/etc/sysconfig/t",
-              "ALPHA=1\n"
-              "BETA='x y'\n"
-              "GAMMA=\"z\"\n"
-              "DELTA=\n"
-              "#EPS=2\n"
-              "SP = v \n"
-              "EMPTYD=\"\"\n"
-              "EMPTYS=''\n"
-              "ONEQ=\"\n"
-              "MIXED='a\"\n"
-              "CRLF=\"q\"\r\n"
-              "DOLLAR=$'Ombrix\\x20Room'\n"
-              "DOLLAR2=$'\n"
-              "DOLLAR3=$'abc\n"
-              "==LEAD=x\n"
-              "no equals sign\n"
-              "IN=a=b\n"
-              "LAST=end");
+    box.write("/etc/sysconfig/t", "ALPHA=1\n"
+                                  "BETA='x y'\n"
+                                  "GAMMA=\"z\"\n"
+                                  "DELTA=\n"
+                                  "#EPS=2\n"
+                                  "SP = v \n"
+                                  "EMPTYD=\"\"\n"
+                                  "EMPTYS=''\n"
+                                  "ONEQ=\"\n"
+                                  "MIXED='a\"\n"
+                                  "CRLF=\"q\"\r\n"
+                                  "DOLLAR=$'Ombrix\\x20Room'\n"
+                                  "DOLLAR2=$'\n"
+                                  "DOLLAR3=$'abc\n"
+                                  "==LEAD=x\n"
+                                  "no equals sign\n"
+                                  "IN=a=b\n"
+                                  "LAST=end");
     ASSERT_TRUE(settings_load("/etc/sysconfig/t"));
     expect_store({
         {"ALPHA", "1"},
@@ -464,6 +465,7 @@ TEST(RootBrackets, OnTheBoxTheCommandsAreThePlainOnes) {
     ASSERT_EQ(box::sysroot(), "");
     rootfs_remount_rw();
     rootfs_remount_ro();
-    EXPECT_EQ(command_output("cat '" + log + "'", 1024), "mount -o remount,rw /\nmount -o remount,ro /\n");
+    EXPECT_EQ(command_output("cat '" + log + "'", 1024),
+              "mount -o remount,rw /\nmount -o remount,ro /\n");
     command_status(std::string("rm -rf ") + dir);
 }

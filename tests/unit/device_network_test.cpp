@@ -14,16 +14,17 @@ namespace {
 
 PackedAddress A(int a, int b, int c, int d) {
     PackedAddress p;
-    p.bytes = {static_cast<std::uint8_t>(a), static_cast<std::uint8_t>(b), static_cast<std::uint8_t>(c),
-               static_cast<std::uint8_t>(d)};
+    p.bytes = {static_cast<std::uint8_t>(a), static_cast<std::uint8_t>(b),
+               static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(d)};
     return p;
 }
 
 // An ifconfig that prints `line` for every interface named in `names`.
 void ifconfig_printing(const SimBox& box, const std::string& names, const std::string& line) {
-    box.tool("/sbin/ifconfig", "#!/bin/sh\ncase \" " + names + " \" in *\" $1 \"*) printf '%s\\n' " +
-                                   shell_quote("eth0      Link encap:Ethernet  HWaddr 00:11:22:33:44:55") +
-                                   "; printf '%s\\n' " + shell_quote(line) + ";; *) exit 1;; esac\n");
+    box.tool("/sbin/ifconfig",
+             "#!/bin/sh\ncase \" " + names + " \" in *\" $1 \"*) printf '%s\\n' " +
+                 shell_quote("eth0      Link encap:Ethernet  HWaddr 00:11:22:33:44:55") +
+                 "; printf '%s\\n' " + shell_quote(line) + ";; *) exit 1;; esac\n");
 }
 
 const std::string IFCFG = "/etc/sysconfig/ifcfg/eth0";
@@ -138,8 +139,9 @@ TEST(LiveState, DefaultGateway) {
     EXPECT_EQ(default_gateway_get(gateway), 0);
     EXPECT_EQ(gateway, "192.168.100.254");
 
-    box.tool("/sbin/route", "#!/bin/sh\necho 'Destination Gateway Genmask Flags'\n"
-                            "echo '10.0.0.0        0.0.0.0         255.0.0.0       U     0 0 0 eth0'\n");
+    box.tool("/sbin/route",
+             "#!/bin/sh\necho 'Destination Gateway Genmask Flags'\n"
+             "echo '10.0.0.0        0.0.0.0         255.0.0.0       U     0 0 0 eth0'\n");
     EXPECT_EQ(default_gateway_get(gateway), 1);
     EXPECT_EQ(gateway, "");
     box.tool("/sbin/route", "#!/bin/sh\necho 'x UG y'\n");
@@ -150,7 +152,8 @@ TEST(LiveState, DefaultGateway) {
 
 TEST(InterfaceFile, StaticSettingsComeFromTheFile) {
     SimBox box;
-    box.write(IFCFG, "IPADDR=\"10.1.2.3\"\nNETMASK=255.0.0.0\nBOOTPROTO=DHCP\nGATEWAY='10.0.0.254'\n");
+    box.write(IFCFG,
+              "IPADDR=\"10.1.2.3\"\nNETMASK=255.0.0.0\nBOOTPROTO=DHCP\nGATEWAY='10.0.0.254'\n");
     NetworkSettings s;
     s.use_dhcp = 1;
     interface_settings_read(0, s);
@@ -172,8 +175,8 @@ TEST(InterfaceFile, DhcpSettingsComeFromTheLiveState) {
     EXPECT_EQ(s.address, A(192, 168, 100, 1));
     EXPECT_EQ(s.mask, A(255, 255, 255, 0));
     EXPECT_EQ(s.gateway, A(192, 168, 100, 254));
-    EXPECT_EQ(box.call_lines(),
-              (std::vector<std::string>{"ifconfig br0", "ifconfig eth1", "ifconfig eth0", "route -n"}));
+    EXPECT_EQ(box.call_lines(), (std::vector<std::string>{"ifconfig br0", "ifconfig eth1",
+                                                          "ifconfig eth0", "route -n"}));
 
     // No interface up and no route: everything reads as no address.
     box.remove("/sbin/ifconfig");
@@ -263,8 +266,9 @@ TEST(NameServer, ReadTakesTheLastNameserverLine) {
     EXPECT_EQ(name_server_read(a), 1);
     EXPECT_EQ(a, A(192, 168, 100, 254));
 
-    box.write("/etc/resolv.conf", "search example.org\nnameserver 1.1.1.1\n  NameServer\t8.8.4.4 # second\n"
-                                  "nameserver\nnameservers 9.9.9.9\n");
+    box.write("/etc/resolv.conf",
+              "search example.org\nnameserver 1.1.1.1\n  NameServer\t8.8.4.4 # second\n"
+              "nameserver\nnameservers 9.9.9.9\n");
     EXPECT_EQ(name_server_read(a), 2);
     EXPECT_EQ(a, A(8, 8, 4, 4));
 
@@ -282,8 +286,9 @@ TEST(NameServer, WriteReplacesTheFileInsideTheRemountBracket) {
     EXPECT_EQ(name_server_write(A(0, 0, 0, 0)), 0);
     EXPECT_TRUE(box.exists("/etc/resolv.conf"));
     EXPECT_EQ(box.read("/etc/resolv.conf"), "");
-    EXPECT_EQ(box.call_lines(), (std::vector<std::string>{"mount -o remount,rw /", "mount -o remount,ro /",
-                                                          "mount -o remount,rw /", "mount -o remount,ro /"}));
+    EXPECT_EQ(box.call_lines(),
+              (std::vector<std::string>{"mount -o remount,rw /", "mount -o remount,ro /",
+                                        "mount -o remount,rw /", "mount -o remount,ro /"}));
 }
 
 TEST(NameServer, WriteThroughASymlinkReplacesItsTarget) {
@@ -311,8 +316,8 @@ TEST(WholeRecord, LoadCurrentAndSave) {
     s.address = A(172, 16, 0, 9);
     s.name_server = A(172, 16, 0, 1);
     EXPECT_EQ(network_settings_save(s), 1);
-    EXPECT_EQ(box.call_lines(),
-              (std::vector<std::string>{"readonly stop", "mount -o remount,rw /", "mount -o remount,ro /"}));
+    EXPECT_EQ(box.call_lines(), (std::vector<std::string>{"readonly stop", "mount -o remount,rw /",
+                                                          "mount -o remount,ro /"}));
 
     NetworkSettings stored;
     network_settings_load_stored(stored);
