@@ -91,6 +91,16 @@ class XServer:
         self.proc.wait(10)
 
 
+def wait_for(cond, what, timeout=10):
+    """Polls cond every 50 ms until it holds; fails after timeout seconds."""
+    end = time.time() + timeout
+    while time.time() < end:
+        if cond():
+            return
+        time.sleep(0.05)
+    raise AssertionError("timed out waiting for " + what)
+
+
 def locale_for(lang):
     """The installed UTF-8 locale of a language of po/ ("de" -> de_DE.UTF-8,
     "zh_TW" -> zh_TW.UTF-8), or None."""

@@ -17,15 +17,6 @@ PRESSES = [["Return"], ["space"], ["KP_Enter"],
            ["Tab", "Return"], ["Tab", "space"], ["Tab", "KP_Enter"]]
 
 
-def wait_for(cond, what, timeout=10):
-    end = time.time() + timeout
-    while time.time() < end:
-        if cond():
-            return
-        time.sleep(0.05)
-    raise AssertionError("timed out waiting for " + what)
-
-
 def tools(box, *names):
     return [c for c in box.calls() if c[0] in names]
 
@@ -100,7 +91,7 @@ def save_question_and_info(k, box):
     assert not k.screen_hidden("window_info_message"), "Escape left the information dialog"
     assert not no_reboot(), "Escape on the information dialog rebooted"
     k.click(398, 417)  # button_dlg_ok, with the pointer
-    wait_for(lambda: tools(box, "reboot"), "the reboot tool")
+    e2e.wait_for(lambda: tools(box, "reboot"), "the reboot tool")
     assert k.proc.poll() is None, "the kiosk ended"
 
 

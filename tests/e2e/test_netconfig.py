@@ -4,20 +4,10 @@ server are written, the information dialog announces the restart and the
 box's reboot tool is called."""
 
 import os
-import time
 
 import e2e
 
 PASSWORD = "Gate-7731"
-
-
-def wait_for(cond, what, timeout=10):
-    end = time.time() + timeout
-    while time.time() < end:
-        if cond():
-            return
-        time.sleep(0.05)
-    raise AssertionError("timed out waiting for " + what)
 
 
 def test(k, box):
@@ -50,7 +40,7 @@ def test(k, box):
     assert "reboot" not in [c[0] for c in box.calls()], "rebooted before the dialog was dismissed"
 
     k.click(398, 417)  # button_dlg_ok of the information dialog
-    wait_for(lambda: "reboot" in [c[0] for c in box.calls()], "the reboot tool")
+    e2e.wait_for(lambda: "reboot" in [c[0] for c in box.calls()], "the reboot tool")
     assert os.path.exists(box.path("/rebooted")), "the reboot stand-in did not run its hook"
     tools = [c[0] for c in box.calls() if c[0] in ("readonly", "mount", "setconf", "reboot")]
     assert tools[-1] == "reboot" and tools.count("setconf") == 3, box.call_lines()

@@ -18,15 +18,6 @@ SCRIPT = os.path.join(e2e.SOURCE_DIR, "dist", "ombrix-kiosk")
 PROJECT = "/slides/" + "Quarterly".encode().hex()
 
 
-def wait_for(cond, what, timeout=10):
-    end = time.time() + timeout
-    while time.time() < end:
-        if cond():
-            return
-        time.sleep(0.05)
-    raise AssertionError("timed out waiting for " + what)
-
-
 def children(pid):
     try:
         with open(f"/proc/{pid}/task/{pid}/children") as f:
@@ -90,14 +81,14 @@ def start_script(binary):
         first = children(k.proc.pid)
         assert len(first) == 1, first
         os.kill(first[0], signal.SIGTERM)
-        wait_for(lambda: children(k.proc.pid) not in ([], first), "a new kiosk")
+        e2e.wait_for(lambda: children(k.proc.pid) not in ([], first), "a new kiosk")
         k.wait_screen("Main")
         assert "ombrix ended with status" in k.errors(), k.errors()
         # Ended by its supervisor, the kiosk does not stay behind.
         second = children(k.proc.pid)
         k.proc.terminate()
         k.proc.wait(10)
-        wait_for(lambda: not os.path.exists(f"/proc/{second[0]}"), "the kiosk to end")
+        e2e.wait_for(lambda: not os.path.exists(f"/proc/{second[0]}"), "the kiosk to end")
     finally:
         k.stop()
         x.stop()
