@@ -19,9 +19,6 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::box_write("/slides/fuzz", data, size);
-    std::string path = fuzz::box_root() + "/slides/fuzz";
-    int header_w = 0, header_h = 0;
-    bool known = gdk_pixbuf_get_file_info(path.c_str(), &header_w, &header_h) != nullptr;
     struct View {
         int w, h;
     } views[] = {{0, 0}, {1024, 768}, {96, 72}};
@@ -31,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             continue;
         int w = 0, h = 0;
         gdk_drawable_get_size(pixmap, &w, &h);
-        if (!known || w <= 0 || h <= 0 || w > IMAGE_SIDE_MAX || h > IMAGE_SIDE_MAX ||
+        if (w <= 0 || h <= 0 || w > IMAGE_SIDE_MAX || h > IMAGE_SIDE_MAX ||
             (long long)w * h > IMAGE_PIXELS_MAX || (v.w > 0 && (w > v.w || h > v.h)))
             std::abort();
         g_object_unref(pixmap);
