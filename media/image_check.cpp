@@ -272,6 +272,18 @@ bool parse_count(const char*& p, long& out) {
 // The values line of an XPM ("width height colours chars-per-pixel"): every
 // pixel takes its characters in the file, so the picture cannot be larger
 // than the file allows.
+} // namespace
+
+bool xpm_values_fit(long width, long height, long colours, long chars_per_pixel,
+                    long long file_size) {
+    if (width <= 0 || height <= 0 || colours <= 0 || chars_per_pixel <= 0 || chars_per_pixel > 31)
+        return false;
+    return (long long)width * height * chars_per_pixel <= file_size &&
+           (long long)colours * (chars_per_pixel + 4) <= file_size;
+}
+
+namespace {
+
 bool check_xpm(Reader& r, ImageFacts& f) {
     char text[4096];
     std::size_t n = std::size_t(std::min<long long>(r.size(), sizeof text - 1));
@@ -287,9 +299,7 @@ bool check_xpm(Reader& r, ImageFacts& f) {
     if (!parse_count(p, w) || !parse_count(p, h) || !parse_count(p, colours) ||
         !parse_count(p, cpp))
         return false;
-    if (w <= 0 || h <= 0 || colours <= 0 || cpp <= 0 || cpp > 31)
-        return false;
-    if ((long long)w * h * cpp > r.size() || (long long)colours * (cpp + 4) > r.size())
+    if (!xpm_values_fit(w, h, colours, cpp, r.size()))
         return false;
     return set_size(f, (unsigned long)w, (unsigned long)h, 4);
 }

@@ -24,3 +24,9 @@ const char* image_format_name(ImageFormat format);
 // False for any other format, a file whose structure is damaged or lies
 // outside the file, or a size of zero; sizes are not checked against limits.
 bool image_check(const std::string& path, ImageFacts& facts);
+
+// The XPM values line (width, height, colours, characters a pixel) against
+// the size of the file that holds it: the pixels and the colour table must
+// be in the file, so a short file cannot ask for a large picture.
+bool xpm_values_fit(long width, long height, long colours, long chars_per_pixel,
+                    long long file_size);

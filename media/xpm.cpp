@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -37,10 +38,13 @@ std::vector<std::string> xpm_strings(const std::string& text) {
     }
     // The toolkit reads as many lines as the header announces: a file with
     // fewer is left to its file loader, which refuses it.
+    // Its values must also fit the file and the picture limits, as the
+    // structure check of a file asks.
     int w = 0, h = 0, colours = 0, chars = 0;
     if (lines.empty() ||
-        std::sscanf(lines[0].c_str(), "%d %d %d %d", &w, &h, &colours, &chars) != 4 || w <= 0 ||
-        h <= 0 || colours <= 0 || chars <= 0 ||
+        std::sscanf(lines[0].c_str(), "%d %d %d %d", &w, &h, &colours, &chars) != 4 ||
+        !xpm_values_fit(w, h, colours, chars, (long long)text.size()) || w > IMAGE_SIDE_MAX ||
+        h > IMAGE_SIDE_MAX || (long long)w * h > IMAGE_PIXELS_MAX ||
         lines.size() - 1 < std::size_t(colours) + std::size_t(h))
         return {};
     return lines;
@@ -76,6 +80,12 @@ GdkPixmap* icon_references(const MadeIcon& icon, GdkBitmap** mask) {
 // then. Null when it is no XPM file.
 GdkPixmap* xpm_data_load(GdkColormap* colormap, const std::string& path, GdkBitmap** mask,
                          GdkColor* transparent) {
+    // Icons are small; a larger file is left to the checked file reader
+    // rather than read whole here.
+    constexpr off_t ICON_FILE_MAX = 1 << 20;
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > ICON_FILE_MAX)
+        return nullptr;
     gchar* contents = nullptr;
     gsize length = 0;
     if (!g_file_get_contents(path.c_str(), &contents, &length, nullptr))
@@ -137,13 +147,13 @@ GdkPixmap* xpm_icon_load(GtkWidget* window, const char* box_path, GdkBitmap** ma
     GdkColor* transparent = &gtk_widget_get_style(window)->bg[GTK_STATE_NORMAL];
     std::string path = box::fs(box_path);
     GdkColormap* colormap = gtk_widget_get_colormap(window);
-    GdkPixmap* pixmap = nullptr;
-    if (xpm_file_fits(path.c_str())) {
-        pixmap = xpm_data_load(colormap, path, mask, transparent);
-        if (!pixmap)
-            pixmap = gdk_pixmap_colormap_create_from_xpm(nullptr, colormap, mask, transparent,
-                                                         path.c_str());
-    }
+    // One read of the file on the common path: its text is checked where it
+    // is parsed. What the parser does not take is left to the toolkit's file
+    // reader, after the structure check of the file.
+    GdkPixmap* pixmap = xpm_data_load(colormap, path, mask, transparent);
+    if (!pixmap && xpm_file_fits(path.c_str()))
+        pixmap =
+            gdk_pixmap_colormap_create_from_xpm(nullptr, colormap, mask, transparent, path.c_str());
     if (!pixmap)
         pixmap = placeholder_pixmap_new(gtk_widget_get_colormap(window), mask);
     return pixmap;
