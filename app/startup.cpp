@@ -145,6 +145,10 @@ void startup(int* argc, char*** argv) {
 
     gtk_set_locale();
     gtk_init(argc, argv);
+    // Pango reads the font configuration on a thread of its own from the
+    // moment the font map exists. Made now, that runs while the box commands
+    // below run, instead of holding up the first screen that measures text.
+    pango_cairo_font_map_get_default();
 
     box_facts_detect();
     command_status(box::cmd_path("/var/.ap/bin/remolist") + " 2>&1 > /dev/null");
