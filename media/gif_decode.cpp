@@ -2,6 +2,8 @@
 
 #include <gif_lib.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -68,6 +70,96 @@ std::vector<int> row_order(int height, bool interlaced) {
     return rows;
 }
 
+// GIF's LZW: codes of code_size + 1 bits, growing to 12, least significant
+// bit first; a clear code empties the table and the end code ends the data.
+// Each table entry is kept as where its string already stands in the output
+// and how long it is, so a code is one copy from earlier output instead of a
+// walk down its chain of prefixes. Writes `count` indexes; false when the data
+// is damaged or ends (or its end code comes) before they are all there.
+bool lzw_decode(const std::vector<GifByteType>& data, int code_size, std::size_t count,
+                GifByteType* out) {
+    if (code_size < 2 || code_size > 8)
+        return false;
+    constexpr int max_codes = 4096;
+    const int clear = 1 << code_size;
+    const int end = clear + 1;
+    std::vector<std::size_t> at(max_codes);
+    std::vector<std::size_t> length(max_codes);
+    int width = code_size + 1;
+    int next = clear + 2;
+    bool after_clear = true;
+    std::size_t prev_at = 0, prev_length = 0; // the string written last
+    std::size_t o = 0;
+    std::uint32_t bits = 0;
+    int bit_count = 0;
+    std::size_t in = 0;
+    while (o < count) {
+        while (bit_count < width) {
+            if (in == data.size())
+                return false;
+            bits |= std::uint32_t(data[in++]) << bit_count;
+            bit_count += 8;
+        }
+        const int code = int(bits & ((1u << width) - 1));
+        bits >>= width;
+        bit_count -= width;
+        if (code == clear) {
+            width = code_size + 1;
+            next = clear + 2;
+            after_clear = true;
+            continue;
+        }
+        if (code == end)
+            return false;
+        std::size_t n = 0;
+        if (code < clear) {
+            out[o] = GifByteType(code);
+            n = 1;
+        } else if (!after_clear && code < next) {
+            n = std::min(length[std::size_t(code)], count - o);
+            std::memcpy(out + o, out + at[std::size_t(code)], n);
+        } else if (!after_clear && code == next && next < max_codes) {
+            // The entry being made: the last string and its own first index.
+            n = std::min(prev_length + 1, count - o);
+            std::memcpy(out + o, out + prev_at, std::min(prev_length, n));
+            if (n > prev_length)
+                out[o + prev_length] = out[prev_at];
+        } else {
+            return false; // past the table, or a string first in a new table
+        }
+        if (!after_clear && next < max_codes) {
+            // The last string and the first index of this one, which follows
+            // it in the output.
+            at[std::size_t(next)] = prev_at;
+            length[std::size_t(next)] = prev_length + 1;
+            if (++next == (1 << width) && width < 12)
+                ++width;
+        }
+        after_clear = false;
+        prev_at = o;
+        prev_length = n;
+        o += n;
+    }
+    return true;
+}
+
+// The colour indexes of the frame (its descriptor read) in file order: its
+// data blocks read through giflib, then decompressed at once.
+bool frame_indexes(GifFileType* gif, std::vector<GifByteType>& indexes) {
+    int code_size = 0;
+    GifByteType* block = nullptr;
+    if (DGifGetCode(gif, &code_size, &block) == GIF_ERROR)
+        return false;
+    std::vector<GifByteType> data;
+    while (block) {
+        data.insert(data.end(), block + 1, block + 1 + block[0]);
+        if (DGifGetCodeNext(gif, &block) == GIF_ERROR)
+            return false;
+    }
+    indexes.resize(std::size_t(gif->Image.Width) * std::size_t(gif->Image.Height));
+    return lzw_decode(data, code_size, indexes.size(), indexes.data());
+}
+
 // The picture of the frame of `gif` (its descriptor read) on a screen of
 // w x h: transparent where the frame does not reach and where its
 // transparent colour is. Null on a read error.
@@ -76,8 +168,9 @@ GdkPixbuf* read_frame(GifFileType* gif, int w, int h, int transparent) {
     const ColorMapObject* map = d.ColorMap ? d.ColorMap : gif->SColorMap;
     if (!map || !map->Colors)
         return nullptr;
-    const auto fw = std::size_t(d.Width);
-    std::vector<GifPixelType> line(fw);
+    std::vector<GifByteType> indexes;
+    if (!frame_indexes(gif, indexes))
+        return nullptr;
     GdkPixbuf* picture = gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, w, h);
     if (!picture)
         return nullptr;
@@ -97,17 +190,14 @@ GdkPixbuf* read_frame(GifFileType* gif, int w, int h, int transparent) {
     if (transparent >= 0 && transparent < 256)
         std::memset(rgba[transparent], 0, 4);
     guchar* pixels = gdk_pixbuf_get_pixels(picture);
-    int stride = gdk_pixbuf_get_rowstride(picture);
+    const std::ptrdiff_t stride = gdk_pixbuf_get_rowstride(picture);
+    const auto fw = std::size_t(d.Width);
+    const GifByteType* line = indexes.data();
     for (int y : row_order(d.Height, d.Interlace)) {
-        if (DGifGetLine(gif, line.data(), d.Width) == GIF_ERROR) {
-            g_object_unref(picture);
-            return nullptr;
-        }
-        guchar* out = pixels + std::ptrdiff_t(d.Top + y) * stride + std::ptrdiff_t(d.Left) * 4;
-        for (GifPixelType index : line) {
-            std::memcpy(out, rgba[index], 4);
-            out += 4;
-        }
+        guchar* row = pixels + std::ptrdiff_t(d.Top + y) * stride + std::ptrdiff_t(d.Left) * 4;
+        for (std::size_t x = 0; x < fw; ++x)
+            std::memcpy(row + x * 4, rgba[line[x]], 4);
+        line += fw;
     }
     return picture;
 }

@@ -1,5 +1,6 @@
-// GIF pictures (the skin) decoded with giflib, much faster than gdk-pixbuf's
-// GIF loader and with the very pixels it gives.
+// GIF pictures (the skin) read with giflib and decompressed by a table of
+// copies, several times faster than gdk-pixbuf's GIF loader, with the very
+// pixels it gives.
 #pragma once
 
 #include <gdk-pixbuf/gdk-pixbuf.h>

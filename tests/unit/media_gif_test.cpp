@@ -51,7 +51,7 @@ void expect_same_as_gdk_pixbuf(const std::string& path) {
 }
 
 // A GIF written with giflib: a screen of sw x sh, `frames` frames at
-// (left, top) of fw x fh with pixel (x, y) = (x * 7 + y * 3) % colours, a
+// (left, top) of fw x fh with the pixels of `pattern`, a
 // global colour map of `colours` entries (or a local one), the given
 // transparent index (-1: none) and interlacing.
 struct GifSpec {
@@ -62,7 +62,26 @@ struct GifSpec {
     int transparent = -1;
     bool interlace = false;
     int frames = 1;
+    // The pixels: the stripes above, one colour (runs that the compressor
+    // codes as ever longer strings), or noise that fills the code table and
+    // makes the compressor start it again.
+    enum class Pattern { stripes, solid, noise } pattern = Pattern::stripes;
 };
+
+GifPixelType pixel(const GifSpec& s, int x, int y, int frame) {
+    switch (s.pattern) {
+    case GifSpec::Pattern::solid:
+        return GifPixelType(frame % s.colours);
+    case GifSpec::Pattern::noise: {
+        unsigned v = unsigned(x) * 2654435761u ^ unsigned(y) * 40503u ^ unsigned(frame);
+        v ^= v >> 13;
+        return GifPixelType((v * 2246822519u >> 24) % unsigned(s.colours));
+    }
+    case GifSpec::Pattern::stripes:
+        break;
+    }
+    return GifPixelType((x * 7 + y * 3 + frame) % s.colours);
+}
 
 std::string write_gif(const TempDir& dir, const char* name, const GifSpec& s) {
     std::string path = dir.path + "/" + name;
@@ -92,8 +111,7 @@ std::string write_gif(const TempDir& dir, const char* name, const GifSpec& s) {
                                                     std::vector<GifPixelType>(std::size_t(s.fw)));
         for (int y = 0; y < s.fh; ++y)
             for (int x = 0; x < s.fw; ++x)
-                rows[std::size_t(y)][std::size_t(x)] =
-                    GifPixelType((x * 7 + y * 3 + f) % s.colours);
+                rows[std::size_t(y)][std::size_t(x)] = pixel(s, x, y, f);
         // An interlaced frame stores its rows pass by pass.
         std::vector<int> order;
         if (s.interlace) {
@@ -114,6 +132,33 @@ std::string write_gif(const TempDir& dir, const char* name, const GifSpec& s) {
     }
     EGifCloseFile(gif, &error);
     GifFreeMapObject(map);
+    return path;
+}
+
+// A 2 x 2 GIF of four colours whose picture data is `codes`, each a code
+// and its width in bits, packed least significant bit first as the format
+// packs them (minimum code size 2: clear is 4, end is 5).
+std::string lzw_gif(const TempDir& dir, const char* name,
+                    const std::vector<std::pair<int, int>>& codes) {
+    std::string data;
+    unsigned bits = 0;
+    int count = 0;
+    for (auto [code, width] : codes) {
+        bits |= unsigned(code) << count;
+        for (count += width; count >= 8; count -= 8, bits >>= 8)
+            data += char(bits & 0xff);
+    }
+    if (count > 0)
+        data += char(bits & 0xff);
+    std::string gif = "GIF89a";
+    gif += std::string("\x02\x00\x02\x00\x81\x00\x00", 7); // screen, 4 colours
+    gif += std::string("\x00\x00\x00\xff\x00\x00\x00\xff\x00\x00\x00\xff", 12);
+    gif += std::string(",\x00\x00\x00\x00\x02\x00\x02\x00\x00\x02", 11);
+    gif += char(data.size());
+    gif += data;
+    gif += std::string("\x00;", 2);
+    std::string path = dir.path + "/" + name;
+    std::ofstream(path, std::ios::binary) << gif;
     return path;
 }
 
@@ -170,10 +215,34 @@ TEST(GifDecode, FeaturesHaveGdkPixbufsPixels) {
              s.colours = 256;
              s.sw = s.fw = 300;
          })},
+        {"one_colour_screen.gif", spec([](GifSpec& s) {
+             s.pattern = GifSpec::Pattern::solid;
+             s.sw = s.fw = 800;
+             s.sh = s.fh = 600;
+         })},
+        {"noise.gif", spec([](GifSpec& s) {
+             s.pattern = GifSpec::Pattern::noise;
+             s.colours = 256;
+             s.sw = s.fw = 400;
+             s.sh = s.fh = 300;
+         })},
+        {"noise_four_colours_interlaced.gif", spec([](GifSpec& s) {
+             s.pattern = GifSpec::Pattern::noise;
+             s.colours = 4;
+             s.interlace = true;
+             s.sw = s.fw = 331;
+             s.sh = s.fh = 257;
+         })},
     };
     TempDir dir;
     for (const auto& c : cases)
         expect_same_as_gdk_pixbuf(write_gif(dir, c.name, c.spec));
+    // A code for the string being made (the last one and its own first
+    // colour), then the width growing to 4 bits at the eighth entry.
+    expect_same_as_gdk_pixbuf(
+        lzw_gif(dir, "code_being_made.gif", {{4, 3}, {0, 3}, {6, 3}, {1, 3}}));
+    expect_same_as_gdk_pixbuf(
+        lzw_gif(dir, "width_grows.gif", {{4, 3}, {0, 3}, {1, 3}, {2, 3}, {3, 4}, {5, 4}}));
 }
 
 TEST(GifDecode, LeavesWhatItDoesNotHandleToTheGeneralLoader) {
@@ -199,6 +268,20 @@ TEST(GifDecode, LeavesWhatItDoesNotHandleToTheGeneralLoader) {
     std::string cut = dir.path + "/cut.gif";
     std::ofstream(cut, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
     EXPECT_EQ(gif_decode(cut, 32767, 64LL * 1024 * 1024), nullptr);
+
+    // Picture data that no encoder writes: a code past the table, the end
+    // before the last pixel, a table that starts with a string code.
+    for (const char* name : {"past_table.gif", "early_end.gif", "string_first.gif"}) {
+        std::vector<std::pair<int, int>> codes;
+        if (std::string(name) == "past_table.gif")
+            codes = {{4, 3}, {0, 3}, {7, 3}, {1, 3}, {5, 3}};
+        else if (std::string(name) == "early_end.gif")
+            codes = {{4, 3}, {0, 3}, {1, 3}, {5, 3}};
+        else
+            codes = {{4, 3}, {6, 3}, {1, 3}, {2, 3}, {5, 3}};
+        EXPECT_EQ(gif_decode(lzw_gif(dir, name, codes), 32767, 64LL * 1024 * 1024), nullptr)
+            << name;
+    }
 
     std::string png = dir.path + "/not_a_gif.png";
     GdkPixbuf* p = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, 4, 4);
