@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -82,6 +83,61 @@ GdkPixbuf* whole_decode(const std::string& path, const char* format, long long b
     g_object_unref(loader);
     return pixbuf;
 }
+// The visual's pixel of each RGB pixel when it is true colour of 24 bits in
+// 32 at the host's byte order, as nearly every X server gives: then there is
+// nothing to dither and the conversion is a shift per channel.
+bool plain_true_colour(const GdkVisual* v, const GdkImage* image) {
+    const GdkByteOrder host = G_BYTE_ORDER == G_LITTLE_ENDIAN ? GDK_LSB_FIRST : GDK_MSB_FIRST;
+    return v->type == GDK_VISUAL_TRUE_COLOR && v->depth == 24 && v->red_mask == 0xff0000 &&
+           v->green_mask == 0xff00 && v->blue_mask == 0xff && image->bpp == 4 &&
+           image->byte_order == host;
+}
+
+// The pixbuf in a new server-side pixmap of its size, with the pixels
+// gdk_pixbuf_render_pixmap_and_mask gives it (alpha left out, no mask). On
+// plain true colour the rows are converted here and sent a band at a time,
+// several times cheaper per pixel than GdkRGB's general conversion; any other
+// visual goes to GdkRGB.
+GdkPixmap* pixmap_from_pixbuf(GdkPixbuf* pixbuf) {
+    GdkColormap* colormap = gdk_rgb_get_colormap();
+    GdkVisual* visual = gdk_colormap_get_visual(colormap);
+    const int w = gdk_pixbuf_get_width(pixbuf), h = gdk_pixbuf_get_height(pixbuf);
+    const int channels = gdk_pixbuf_get_n_channels(pixbuf);
+    // Bands of at most 256 kB, so the buffer stays small and is freed after.
+    const int band = std::clamp((256 << 10) / (w * 4), 1, h);
+    GdkImage* image = gdk_pixbuf_get_bits_per_sample(pixbuf) == 8 && channels >= 3
+                          ? gdk_image_new(GDK_IMAGE_NORMAL, visual, w, band)
+                          : nullptr;
+    if (!image || !plain_true_colour(visual, image)) {
+        if (image)
+            g_object_unref(image);
+        GdkPixmap* pixmap = nullptr;
+        gdk_pixbuf_render_pixmap_and_mask(pixbuf, &pixmap, nullptr, 128);
+        return pixmap;
+    }
+    GdkPixmap* pixmap = gdk_pixmap_new(
+        gdk_screen_get_root_window(gdk_colormap_get_screen(colormap)), w, h, visual->depth);
+    gdk_drawable_set_colormap(pixmap, colormap);
+    GdkGC* gc = gdk_gc_new(pixmap);
+    const guchar* pixels = gdk_pixbuf_get_pixels(pixbuf);
+    const int stride = gdk_pixbuf_get_rowstride(pixbuf);
+    for (int y = 0; y < h; y += band) {
+        const int rows = std::min(band, h - y);
+        for (int r = 0; r < rows; ++r) {
+            const guchar* in = pixels + std::ptrdiff_t(y + r) * stride;
+            auto* out = static_cast<guchar*>(image->mem) + std::ptrdiff_t(r) * image->bpl;
+            for (int x = 0; x < w; ++x, in += channels, out += 4) {
+                const guint32 value = guint32(in[0]) << 16 | guint32(in[1]) << 8 | in[2];
+                std::memcpy(out, &value, 4);
+            }
+        }
+        gdk_draw_image(pixmap, gc, image, 0, 0, 0, y, w, rows);
+    }
+    g_object_unref(gc);
+    g_object_unref(image);
+    return pixmap;
+}
+
 } // namespace
 
 GdkPixbuf* image_pixbuf_load(const std::string& path, int view_w, int view_h) {
@@ -123,8 +179,7 @@ GdkPixmap* image_pixmap_load(const char* box_path, int view_w, int view_h) {
     GdkPixbuf* pixbuf = image_pixbuf_load(box::fs(box_path), view_w, view_h);
     if (!pixbuf)
         return nullptr;
-    GdkPixmap* pixmap = nullptr;
-    gdk_pixbuf_render_pixmap_and_mask(pixbuf, &pixmap, nullptr, 128);
+    GdkPixmap* pixmap = pixmap_from_pixbuf(pixbuf);
     g_object_unref(pixbuf);
     return pixmap;
 }

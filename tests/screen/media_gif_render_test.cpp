@@ -1,6 +1,7 @@
 // The skin's GIF pictures as the program makes its pixmaps (decoded with
 // giflib) are the very pixmaps that gdk-pixbuf's decode of the same files
-// renders to (alpha threshold 128, no mask).
+// renders to (alpha threshold 128, no mask); and the program's own upload of
+// any decoded picture gives the pixels of GdkRGB's.
 #include "media/image.h"
 #include "tests/support/sim_box.h"
 
@@ -51,6 +52,52 @@ TEST(GifRender, EveryPictureOfTheSkinAsGdkPixbufsDecodeRendersIt) {
         gdk_drawable_get_size(ours, &w, &h);
         EXPECT_EQ(w, gdk_pixbuf_get_width(decoded));
         EXPECT_EQ(h, gdk_pixbuf_get_height(decoded));
+        EXPECT_EQ(differing_pixels(ours, theirs, w, h), 0);
+        g_object_unref(decoded);
+        g_object_unref(ours);
+        g_object_unref(theirs);
+    }
+}
+
+TEST(PixmapUpload, PicturesOfEveryShapeHaveTheToolkitsPixels) {
+    gtk_init(nullptr, nullptr);
+    SimBox box;
+    struct Case {
+        const char* name;
+        int w, h;
+        bool alpha;
+        const char* format;
+    };
+    // Rows with padding, bands of several rows and a last short band, rows
+    // wider than a band, one pixel.
+    const Case cases[] = {
+        {"one.png", 1, 1, false, "png"},        {"padded_rows.png", 801, 7, false, "png"},
+        {"bands.png", 333, 517, true, "png"},   {"wide.png", 3000, 3, true, "png"},
+        {"photo.jpg", 640, 480, false, "jpeg"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GdkPixbuf* picture = gdk_pixbuf_new(GDK_COLORSPACE_RGB, c.alpha, 8, c.w, c.h);
+        const int channels = gdk_pixbuf_get_n_channels(picture);
+        for (int y = 0; y < c.h; ++y) {
+            guchar* row = gdk_pixbuf_get_pixels(picture) + y * gdk_pixbuf_get_rowstride(picture);
+            for (int x = 0; x < c.w * channels; ++x)
+                row[x] = guchar((x * 37 + y * 11 + (x * y) % 7) & 0xff);
+        }
+        const std::string box_path = std::string("/slides/") + c.name;
+        ASSERT_TRUE(
+            gdk_pixbuf_save(picture, box.path(box_path).c_str(), c.format, nullptr, nullptr));
+        g_object_unref(picture);
+
+        GdkPixmap* ours = image_pixmap_load(box_path.c_str());
+        GdkPixbuf* decoded = image_pixbuf_load(box.path(box_path));
+        ASSERT_TRUE(ours && decoded);
+        GdkPixmap* theirs = nullptr;
+        gdk_pixbuf_render_pixmap_and_mask(decoded, &theirs, nullptr, 128);
+        int w = 0, h = 0;
+        gdk_drawable_get_size(ours, &w, &h);
+        EXPECT_EQ(w, c.w);
+        EXPECT_EQ(h, c.h);
         EXPECT_EQ(differing_pixels(ours, theirs, w, h), 0);
         g_object_unref(decoded);
         g_object_unref(ours);
