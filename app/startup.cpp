@@ -138,6 +138,7 @@ void prepare_working_dir() {
 void startup(int* argc, char*** argv) {
     // The console traces must appear as they happen.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    memory_reuse_freed_blocks();
 
     bindtextdomain(OMBRIX_DOMAIN, box::fs(OMBRIX_LOCALEDIR).c_str());
     bind_textdomain_codeset(OMBRIX_DOMAIN, "UTF-8");

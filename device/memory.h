@@ -8,9 +8,13 @@
 // freed picture and keep the next ones on its heap).
 constexpr int MEMORY_MAP_THRESHOLD = 128 * 1024;
 
-// Fixes the allocator's mapping threshold at MEMORY_MAP_THRESHOLD; called
-// once, at the end of start-up (during start-up the skin's pictures reuse
-// the heap, which is trimmed once after them).
+// During start-up every block comes from the heap and freed ones stay on
+// it: each skin picture is decoded into the pages the one before it used,
+// instead of pages the system must first hand out one by one.
+void memory_reuse_freed_blocks();
+// Fixes the allocator's mapping threshold at MEMORY_MAP_THRESHOLD and its
+// trim threshold back at the allocator's default; called once, at the end of
+// start-up, after the heap has been trimmed.
 void memory_map_large_blocks();
 
 // Hands the allocator's free pages back to the system.
