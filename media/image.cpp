@@ -93,6 +93,22 @@ bool plain_true_colour(const GdkVisual* v, const GdkImage* image) {
            image->byte_order == host;
 }
 
+// One row of RGB or RGBA bytes as 32-bit pixels 0x00RRGGBB in the host's
+// byte order; alpha is left out.
+template <int channels> void row_to_pixels(const guchar* in, guchar* out, int w) {
+    for (int x = 0; x < w; ++x, in += channels, out += 4) {
+        guint32 value = 0;
+        if constexpr (channels == 4) {
+            guint32 rgba = 0; // R, G, B, A in memory: 0xRRGGBBAA read big-endian
+            std::memcpy(&rgba, in, 4);
+            value = GUINT32_FROM_BE(rgba) >> 8;
+        } else {
+            value = guint32(in[0]) << 16 | guint32(in[1]) << 8 | in[2];
+        }
+        std::memcpy(out, &value, 4);
+    }
+}
+
 // The pixbuf in a new server-side pixmap of its size, with the pixels
 // gdk_pixbuf_render_pixmap_and_mask gives it (alpha left out, no mask). On
 // plain true colour the rows are converted here and sent a band at a time,
@@ -126,10 +142,10 @@ GdkPixmap* pixmap_from_pixbuf(GdkPixbuf* pixbuf) {
         for (int r = 0; r < rows; ++r) {
             const guchar* in = pixels + std::ptrdiff_t(y + r) * stride;
             auto* out = static_cast<guchar*>(image->mem) + std::ptrdiff_t(r) * image->bpl;
-            for (int x = 0; x < w; ++x, in += channels, out += 4) {
-                const guint32 value = guint32(in[0]) << 16 | guint32(in[1]) << 8 | in[2];
-                std::memcpy(out, &value, 4);
-            }
+            if (channels == 4)
+                row_to_pixels<4>(in, out, w);
+            else
+                row_to_pixels<3>(in, out, w);
         }
         gdk_draw_image(pixmap, gc, image, 0, 0, 0, y, w, rows);
     }
