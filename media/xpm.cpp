@@ -11,8 +11,6 @@
 #include <vector>
 
 namespace {
-const char* const placeholder_xpm[] = {"1 1 1 1", "  c None", " "};
-
 // The quoted strings of an XPM file after its opening brace, comments
 // skipped: the lines the toolkit's XPM reader takes from the file. Empty
 // when the text is no XPM file.
@@ -125,9 +123,18 @@ GdkPixmap* xpm_data_load(GdkColormap* colormap, const std::string& path, GdkBitm
 }
 } // namespace
 
+// The XPM image "1 1 1 1", "  c None", " ": one pixel, transparent. Made as
+// such rather than read through the toolkit's XPM loader, which start-up
+// would load for it alone; its colour never shows.
 GdkPixmap* placeholder_pixmap_new(GdkColormap* colormap, GdkBitmap** mask) {
-    return gdk_pixmap_colormap_create_from_xpm_d(nullptr, colormap, mask, nullptr,
-                                                 const_cast<gchar**>(placeholder_xpm));
+    GdkWindow* root = gdk_screen_get_root_window(gdk_colormap_get_screen(colormap));
+    GdkPixmap* pixmap = gdk_pixmap_new(root, 1, 1, gdk_colormap_get_visual(colormap)->depth);
+    gdk_drawable_set_colormap(pixmap, colormap);
+    if (mask) {
+        const gchar transparent = 0;
+        *mask = gdk_bitmap_create_from_data(root, &transparent, 1, 1);
+    }
+    return pixmap;
 }
 
 bool xpm_file_fits(const char* path) {

@@ -137,8 +137,13 @@ TEST(XpmIcons, WhatIsNoXpmGivesThePlaceholder) {
         gdk_drawable_get_size(p, &w, &h);
         EXPECT_EQ(w, 1);
         EXPECT_EQ(h, 1);
+        // Its one pixel is transparent.
+        ASSERT_TRUE(mask);
+        GdkImage* bits = gdk_drawable_get_image(mask, 0, 0, 1, 1);
+        ASSERT_TRUE(bits);
+        EXPECT_EQ(gdk_image_get_pixel(bits, 0, 0), 0u);
+        g_object_unref(bits);
         g_object_unref(p);
-        if (mask)
-            g_object_unref(mask);
+        g_object_unref(mask);
     }
 }
