@@ -83,9 +83,10 @@ GdkPixbuf* whole_decode(const std::string& path, const char* format, long long b
     g_object_unref(loader);
     return pixbuf;
 }
-// The visual's pixel of each RGB pixel when it is true colour of 24 bits in
-// 32 at the host's byte order, as nearly every X server gives: then there is
-// nothing to dither and the conversion is a shift per channel.
+
+// Whether the visual (and an image made for it) is true colour of 24 bits
+// held in 32 at the host's byte order, as nearly every X server gives: a pixel
+// is then 0x00RRGGBB, with nothing to dither.
 bool plain_true_colour(const GdkVisual* v, const GdkImage* image) {
     const GdkByteOrder host = G_BYTE_ORDER == G_LITTLE_ENDIAN ? GDK_LSB_FIRST : GDK_MSB_FIRST;
     return v->type == GDK_VISUAL_TRUE_COLOR && v->depth == 24 && v->red_mask == 0xff0000 &&
