@@ -1,31 +1,20 @@
-// GIF pictures decoded with giflib give exactly the pixels gdk-pixbuf gives,
-// for every picture of the demo skin and for the GIF features a skin may use;
-// what the fast path leaves (animations, damage, oversize) it refuses, so
-// that the general loader decides.
+// GIF pictures read with giflib and decompressed by our decoder give exactly
+// the pixels gdk-pixbuf gives, for every picture of the demo skin and for the
+// GIF features a skin may use; what the fast path leaves (animations, damage,
+// oversize) it refuses, so that the general loader decides.
 #include "media/gif_decode.h"
+#include "tests/unit/media_test_files.h"
 
 #include <gif_lib.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <dirent.h>
-#include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
-struct TempDir {
-    std::string path;
-    TempDir() {
-        char tmpl[] = "/tmp/ombrix-gif-XXXXXX";
-        path = mkdtemp(tmpl);
-    }
-    ~TempDir() { std::system(("rm -rf '" + path + "'").c_str()); }
-};
-
-// Every byte of every pixel of the giflib decode equals gdk-pixbuf's.
+// Every byte of every pixel of our decode equals gdk-pixbuf's.
 void expect_same_as_gdk_pixbuf(const std::string& path) {
     SCOPED_TRACE(path);
     GdkPixbuf* ours = gif_decode(path, 32767, 64LL * 1024 * 1024);
@@ -36,16 +25,7 @@ void expect_same_as_gdk_pixbuf(const std::string& path) {
     ASSERT_EQ(gdk_pixbuf_get_height(ours), gdk_pixbuf_get_height(theirs));
     ASSERT_EQ(gdk_pixbuf_get_n_channels(ours), gdk_pixbuf_get_n_channels(theirs));
     ASSERT_EQ(gdk_pixbuf_get_has_alpha(ours), gdk_pixbuf_get_has_alpha(theirs));
-    int w = gdk_pixbuf_get_width(ours), h = gdk_pixbuf_get_height(ours);
-    int row = w * gdk_pixbuf_get_n_channels(ours);
-    long differing = 0;
-    for (int y = 0; y < h; ++y) {
-        const guchar* a = gdk_pixbuf_get_pixels(ours) + y * gdk_pixbuf_get_rowstride(ours);
-        const guchar* b = gdk_pixbuf_get_pixels(theirs) + y * gdk_pixbuf_get_rowstride(theirs);
-        for (int i = 0; i < row; ++i)
-            differing += a[i] != b[i];
-    }
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(max_difference(ours, theirs), 0);
     g_object_unref(ours);
     g_object_unref(theirs);
 }
@@ -83,7 +63,7 @@ GifPixelType pixel(const GifSpec& s, int x, int y, int frame) {
     return GifPixelType((x * 7 + y * 3 + frame) % s.colours);
 }
 
-std::string write_gif(const TempDir& dir, const char* name, const GifSpec& s) {
+std::string write_gif(const MediaTempDir& dir, const char* name, const GifSpec& s) {
     std::string path = dir.path + "/" + name;
     int error = 0;
     GifFileType* gif = EGifOpenFileName(path.c_str(), false, &error);
@@ -138,7 +118,7 @@ std::string write_gif(const TempDir& dir, const char* name, const GifSpec& s) {
 // A 2 x 2 GIF of four colours whose picture data is `codes`, each a code
 // and its width in bits, packed least significant bit first as the format
 // packs them (minimum code size 2: clear is 4, end is 5).
-std::string lzw_gif(const TempDir& dir, const char* name,
+std::string lzw_gif(const MediaTempDir& dir, const char* name,
                     const std::vector<std::pair<int, int>>& codes) {
     std::string data;
     unsigned bits = 0;
@@ -158,7 +138,7 @@ std::string lzw_gif(const TempDir& dir, const char* name,
     gif += data;
     gif += std::string("\x00;", 2);
     std::string path = dir.path + "/" + name;
-    std::ofstream(path, std::ios::binary) << gif;
+    write_bytes(path, gif);
     return path;
 }
 
@@ -234,7 +214,7 @@ TEST(GifDecode, FeaturesHaveGdkPixbufsPixels) {
              s.sh = s.fh = 257;
          })},
     };
-    TempDir dir;
+    MediaTempDir dir;
     for (const auto& c : cases)
         expect_same_as_gdk_pixbuf(write_gif(dir, c.name, c.spec));
     // A code for the string being made (the last one and its own first
@@ -246,7 +226,7 @@ TEST(GifDecode, FeaturesHaveGdkPixbufsPixels) {
 }
 
 TEST(GifDecode, LeavesWhatItDoesNotHandleToTheGeneralLoader) {
-    TempDir dir;
+    MediaTempDir dir;
     std::string animation = write_gif(dir, "animation.gif", [] {
         GifSpec s;
         s.frames = 2;
@@ -263,10 +243,9 @@ TEST(GifDecode, LeavesWhatItDoesNotHandleToTheGeneralLoader) {
         g_object_unref(fits);
 
     // Cut short inside the picture data.
-    std::ifstream in(plain, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes = read_bytes(plain);
     std::string cut = dir.path + "/cut.gif";
-    std::ofstream(cut, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+    write_bytes(cut, bytes.substr(0, bytes.size() / 2));
     EXPECT_EQ(gif_decode(cut, 32767, 64LL * 1024 * 1024), nullptr);
 
     // Picture data that no encoder writes: a code past the table, the end

@@ -1,27 +1,17 @@
 // Decoding only the visible part of a photograph gives the pixels a whole
 // decode gives there, and leaves what it cannot do to the whole decode.
 #include "media/jpeg_region.h"
+#include "tests/unit/media_test_files.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
-struct TempDir {
-    std::string path;
-    TempDir() {
-        char tmpl[] = "/tmp/ombrix-jpeg-XXXXXX";
-        path = mkdtemp(tmpl);
-    }
-    ~TempDir() { std::system(("rm -rf '" + path + "'").c_str()); }
-};
-
 // A photograph-like gradient with detail, saved as JPEG with the given options.
-std::string save_jpeg(const TempDir& dir, const char* name, int w, int h) {
+std::string save_jpeg(const MediaTempDir& dir, const char* name, int w, int h) {
     GdkPixbuf* p = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, w, h);
     guchar* px = gdk_pixbuf_get_pixels(p);
     int stride = gdk_pixbuf_get_rowstride(p);
@@ -38,23 +28,10 @@ std::string save_jpeg(const TempDir& dir, const char* name, int w, int h) {
     return path;
 }
 
-int max_difference(GdkPixbuf* a, GdkPixbuf* b) {
-    int w = gdk_pixbuf_get_width(a), h = gdk_pixbuf_get_height(a), worst = 0;
-    for (int y = 0; y < h; ++y) {
-        const guchar* ra =
-            gdk_pixbuf_get_pixels(a) + std::ptrdiff_t(y) * gdk_pixbuf_get_rowstride(a);
-        const guchar* rb =
-            gdk_pixbuf_get_pixels(b) + std::ptrdiff_t(y) * gdk_pixbuf_get_rowstride(b);
-        for (int i = 0; i < w * 3; ++i)
-            worst = std::max(worst, std::abs(ra[i] - rb[i]));
-    }
-    return worst;
-}
-
 } // namespace
 
 TEST(JpegRegion, GivesTheWholeDecodesPixelsForEveryRegion) {
-    TempDir dir;
+    MediaTempDir dir;
     std::string path = save_jpeg(dir, "photo.jpg", 2001, 1203);
     GdkPixbuf* whole = gdk_pixbuf_new_from_file(path.c_str(), nullptr);
     ASSERT_NE(whole, nullptr);
@@ -80,16 +57,12 @@ TEST(JpegRegion, GivesTheWholeDecodesPixelsForEveryRegion) {
 }
 
 TEST(JpegRegion, LeavesOtherFilesToTheWholeDecode) {
-    TempDir dir;
+    MediaTempDir dir;
     std::string baseline = save_jpeg(dir, "baseline.jpg", 300, 200);
     std::string not_jpeg = dir.path + "/slide.png";
-    std::ofstream(not_jpeg) << "\x89PNG\r\n\x1a\n";
+    write_bytes(not_jpeg, "\x89PNG\r\n\x1a\n");
     std::string truncated = dir.path + "/cut.jpg";
-    {
-        std::ifstream in(baseline, std::ios::binary);
-        std::string bytes((std::istreambuf_iterator<char>(in)), {});
-        std::ofstream(truncated, std::ios::binary) << bytes.substr(0, 200);
-    }
+    write_bytes(truncated, read_bytes(baseline).substr(0, 200));
     EXPECT_EQ(jpeg_region_decode(not_jpeg, 0, 0, 10, 10), nullptr);
     EXPECT_EQ(jpeg_region_decode(dir.path + "/missing.jpg", 0, 0, 10, 10), nullptr);
     EXPECT_EQ(jpeg_region_decode(baseline, 250, 0, 100, 10), nullptr) << "region outside the image";
