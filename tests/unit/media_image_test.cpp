@@ -302,9 +302,8 @@ TEST(ImageLoad, ShowsTheCentreOfALargePictureAndTheWholeOfASmallOne) {
     for (const Case& c : cases) {
         GdkPixbuf* shown = image_pixbuf_load(path, c.view_w, c.view_h);
         ASSERT_NE(shown, nullptr);
-        GdkPixbuf* expected = gdk_pixbuf_new_subpixbuf(whole, c.x, c.y, c.w, c.h);
-        EXPECT_EQ(max_difference(shown, expected), 0) << c.view_w << "x" << c.view_h;
-        g_object_unref(expected);
+        EXPECT_EQ(region_difference(shown, whole, c.x, c.y, c.w, c.h), 0)
+            << c.view_w << "x" << c.view_h;
         g_object_unref(shown);
     }
     g_object_unref(whole);

@@ -48,9 +48,7 @@ TEST(JpegRegion, GivesTheWholeDecodesPixelsForEveryRegion) {
         ASSERT_NE(region, nullptr) << c.x << "," << c.y;
         EXPECT_EQ(gdk_pixbuf_get_width(region), c.w);
         EXPECT_EQ(gdk_pixbuf_get_height(region), c.h);
-        GdkPixbuf* expected = gdk_pixbuf_new_subpixbuf(whole, c.x, c.y, c.w, c.h);
-        EXPECT_EQ(max_difference(region, expected), 0) << c.x << "," << c.y;
-        g_object_unref(expected);
+        EXPECT_EQ(region_difference(region, whole, c.x, c.y, c.w, c.h), 0) << c.x << "," << c.y;
         g_object_unref(region);
     }
     g_object_unref(whole);
@@ -85,9 +83,7 @@ TEST(JpegRegion, LeavesOtherFilesToTheWholeDecode) {
         GdkPixbuf* region = jpeg_region_decode(progressive, 37, 21, 100, 100);
         ASSERT_NE(whole, nullptr);
         ASSERT_NE(region, nullptr);
-        GdkPixbuf* expected = gdk_pixbuf_new_subpixbuf(whole, 37, 21, 100, 100);
-        EXPECT_EQ(max_difference(region, expected), 0);
-        g_object_unref(expected);
+        EXPECT_EQ(region_difference(region, whole, 37, 21, 100, 100), 0);
         g_object_unref(region);
         g_object_unref(whole);
     }

@@ -46,10 +46,8 @@ void expect_identical(const std::string& path, Decoder decode, const std::string
         GdkPixbuf* region = decode(path, r.x, r.y, r.w, r.h);
         ASSERT_NE(region, nullptr)
             << what << " at " << r.x << "," << r.y << " " << r.w << "x" << r.h;
-        GdkPixbuf* expected = gdk_pixbuf_new_subpixbuf(whole, r.x, r.y, r.w, r.h);
-        EXPECT_EQ(max_difference(region, expected), 0)
+        EXPECT_EQ(region_difference(region, whole, r.x, r.y, r.w, r.h), 0)
             << what << " at " << r.x << "," << r.y << " " << r.w << "x" << r.h;
-        g_object_unref(expected);
         g_object_unref(region);
     }
     g_object_unref(whole);
@@ -97,9 +95,7 @@ TEST(JpegRegion, ProgressiveKeepsTheRegionsCoefficientsOnly) {
     ASSERT_NE(shown, nullptr);
     GdkPixbuf* whole = gdk_pixbuf_new_from_file(path.c_str(), nullptr);
     ASSERT_NE(whole, nullptr);
-    GdkPixbuf* expected = gdk_pixbuf_new_subpixbuf(whole, 1988, 1616, 1024, 768);
-    EXPECT_EQ(max_difference(shown, expected), 0);
-    g_object_unref(expected);
+    EXPECT_EQ(region_difference(shown, whole, 1988, 1616, 1024, 768), 0);
     g_object_unref(whole);
     g_object_unref(shown);
     // At its own size the whole picture is decoded, and that is past the budget.

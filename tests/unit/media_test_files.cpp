@@ -162,3 +162,10 @@ int max_difference(GdkPixbuf* a, GdkPixbuf* b) {
     }
     return worst;
 }
+
+int region_difference(GdkPixbuf* part, GdkPixbuf* whole, int x, int y, int w, int h) {
+    GdkPixbuf* region = gdk_pixbuf_new_subpixbuf(whole, x, y, w, h);
+    int difference = max_difference(part, region);
+    g_object_unref(region);
+    return difference;
+}

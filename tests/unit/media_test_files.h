@@ -40,3 +40,6 @@ std::string read_bytes(const std::string& path);
 // The largest difference of any channel of two pixbufs of the same size;
 // 256 when their sizes or channels differ.
 int max_difference(GdkPixbuf* a, GdkPixbuf* b);
+
+// max_difference of `part` against the region (x, y, w, h) of `whole`.
+int region_difference(GdkPixbuf* part, GdkPixbuf* whole, int x, int y, int w, int h);
