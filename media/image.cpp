@@ -84,14 +84,17 @@ GdkPixbuf* whole_decode(const std::string& path, const char* format, long long b
     return pixbuf;
 }
 
-// Whether the visual (and an image made for it) is true colour of 24 bits
-// held in 32 at the host's byte order, as nearly every X server gives: a pixel
-// is then 0x00RRGGBB, with nothing to dither.
-bool plain_true_colour(const GdkVisual* v, const GdkImage* image) {
-    const GdkByteOrder host = G_BYTE_ORDER == G_LITTLE_ENDIAN ? GDK_LSB_FIRST : GDK_MSB_FIRST;
+// True colour of 24 bits, as nearly every X server gives: nothing to dither.
+bool plain_true_colour(const GdkVisual* v) {
     return v->type == GDK_VISUAL_TRUE_COLOR && v->depth == 24 && v->red_mask == 0xff0000 &&
-           v->green_mask == 0xff00 && v->blue_mask == 0xff && image->bpp == 4 &&
-           image->byte_order == host;
+           v->green_mask == 0xff00 && v->blue_mask == 0xff;
+}
+
+// An image for such a visual whose pixels are held in 32 bits at the host's
+// byte order: a pixel is then 0x00RRGGBB.
+bool host_order_pixels(const GdkImage* image) {
+    const GdkByteOrder host = G_BYTE_ORDER == G_LITTLE_ENDIAN ? GDK_LSB_FIRST : GDK_MSB_FIRST;
+    return image->bpp == 4 && image->byte_order == host;
 }
 
 // One row of RGB or RGBA bytes as 32-bit pixels 0x00RRGGBB in the host's
@@ -122,10 +125,11 @@ GdkPixmap* pixmap_from_pixbuf(GdkPixbuf* pixbuf) {
     const int channels = gdk_pixbuf_get_n_channels(pixbuf);
     // Bands of at most 256 kB, so the buffer stays small and is freed after.
     const int band = std::clamp((256 << 10) / (w * 4), 1, h);
-    GdkImage* image = gdk_pixbuf_get_bits_per_sample(pixbuf) == 8 && channels >= 3
-                          ? gdk_image_new(GDK_IMAGE_NORMAL, visual, w, band)
-                          : nullptr;
-    if (!image || !plain_true_colour(visual, image)) {
+    GdkImage* image =
+        plain_true_colour(visual) && gdk_pixbuf_get_bits_per_sample(pixbuf) == 8 && channels >= 3
+            ? gdk_image_new(GDK_IMAGE_NORMAL, visual, w, band)
+            : nullptr;
+    if (!image || !host_order_pixels(image)) {
         if (image)
             g_object_unref(image);
         GdkPixmap* pixmap = nullptr;
