@@ -29,8 +29,8 @@ int room_of(GtkWidget* label) {
 // The label shows HEAD, a shortened PIECE (its first characters and an
 // ellipsis) and TAIL, fits its width, and keeps as much of PIECE as fits:
 // one character more would not.
-void expect_shortened(Kiosk& k, const char* name, const std::string& head,
-                      const std::string& piece, const std::string& tail) {
+void expect_shortened(Kiosk& k, const char* name, const std::string& head, const std::string& piece,
+                      const std::string& tail) {
     SCOPED_TRACE(name);
     GtkWidget* label = k.w(window_main, name);
     const std::string text = k.text(window_main, name);
