@@ -37,8 +37,8 @@ bool fits_label(GtkWidget* label, const std::string& text) {
 // Sets a status line composed around one piece of unbounded length (a host
 // name, an ESSID). When the whole line is wider than its label, the piece
 // alone is shortened, to as many of its first characters as let the line
-// fit, followed by an ellipsis, so that the rest of the line (the address,
-// the WEP state, the DHCP note) stays whole.
+// fit (less trailing blanks), followed by an ellipsis, so that the rest of
+// the line (the address, the WEP state, the DHCP note) stays whole.
 void set_status_shortened(const char* name, const std::string& piece,
                           const std::function<std::string(const char*)>& compose) {
     GtkWidget* label = widget_by_name(window_main, name);
@@ -48,6 +48,8 @@ void set_status_shortened(const char* name, const std::string& piece,
     if (label && length > 0 && !fits_label(label, display_text(line.c_str()))) {
         auto shortened = [&](glong keep) {
             const char* end = g_utf8_offset_to_pointer(whole.c_str(), keep);
+            while (end > whole.c_str() && end[-1] == ' ') // no blank before the ellipsis
+                --end;
             return compose((std::string(whole.c_str(), end) + "\u2026").c_str());
         };
         glong low = 0, high = length - 1; // the most characters known to fit, and the most to try

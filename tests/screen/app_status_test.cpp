@@ -28,7 +28,7 @@ int room_of(GtkWidget* label) {
 
 // The label shows HEAD, a shortened PIECE (its first characters and an
 // ellipsis) and TAIL, fits its width, and keeps as much of PIECE as fits:
-// one character more would not.
+// one character more (with any blanks before it) would not.
 void expect_shortened(Kiosk& k, const char* name, const std::string& head, const std::string& piece,
                       const std::string& tail) {
     SCOPED_TRACE(name);
@@ -45,7 +45,11 @@ void expect_shortened(Kiosk& k, const char* name, const std::string& head, const
     shown.resize(shown.size() - ellipsis.size());
     ASSERT_LT(shown.size(), piece.size());
     EXPECT_EQ(piece.substr(0, shown.size()), shown) << text;
-    const char* next = g_utf8_next_char(piece.c_str() + shown.size());
+    EXPECT_NE(shown.back(), ' ') << text; // no blank before the ellipsis
+    const char* next = piece.c_str() + shown.size();
+    while (*next == ' ')
+        ++next;
+    next = g_utf8_next_char(next);
     const std::string longer = head + std::string(piece.c_str(), next) + ellipsis + tail;
     EXPECT_GT(width_in(label, longer), room_of(label)) << longer;
 }
