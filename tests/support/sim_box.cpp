@@ -35,6 +35,8 @@ SimBox::SimBox(BoxOptions o) {
         cmd += " --no-eth1";
     if (!o.skin)
         cmd += " --no-skin";
+    if (o.lang)
+        cmd += std::string(" --lang '") + o.lang + "'";
     if (o.default_password)
         cmd += " --default-password";
     if (o.dhcp_server)

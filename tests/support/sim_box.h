@@ -13,6 +13,7 @@ struct BoxOptions {
     bool default_password = false;
     bool dhcp_server = false;
     bool demo = false;
+    const char* lang = nullptr; // the demo skin's language (make-box --lang); none: English
 };
 
 class SimBox {
