@@ -213,8 +213,8 @@ void panel_move(const Panel& p, const KeyboardTarget& t, GtkWidget* entry) {
     if (PanelRect r; rect_of(screen, widget_find(screen, "fixed_dlg_label"), r))
         rather.push_back(r);
     for (const KeyboardTarget& other : targets)
-        if (PanelRect r; &other != &t && *other.screen == screen &&
-                         rect_of(screen, target_entry(other), r))
+        if (PanelRect r;
+            &other != &t && *other.screen == screen && rect_of(screen, target_entry(other), r))
             rather.push_back(r);
 
     GtkRequisition size;

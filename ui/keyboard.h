@@ -20,7 +20,7 @@ struct KeyboardTarget {
 
 // Builds both panels, hidden, and ties them to the entries: touching one
 // shows its pad. Called once, after the screens are built.
-void keyboard_setup(std::span<const KeyboardTarget> targets);
+void keyboard_setup(std::span<const KeyboardTarget> list);
 
 // Called by navigation after each change of screen: the panel goes, and
 // comes back for the entry that the new screen gave its focus, if it is one

@@ -71,8 +71,8 @@ struct ScreenLayout {
     bool modal = false;
     bool accelerators = false;
     bool navigation_keys = false; // the shared key handler (F5, F6, Escape, F12, BackSpace)
-    bool popup = false; // not a screen: a window that stays above them, placed by the program
-    const char* top_name;         // the window's one child
+    bool popup = false;   // not a screen: a window that stays above them, placed by the program
+    const char* top_name; // the window's one child
     WidgetKind top_kind = WidgetKind::Fixed;
     int top_width = 800, top_height = 600;
     std::span<const WidgetRow> rows;

@@ -2,11 +2,11 @@
 // setting, shown for the entries the screens focus, placed clear of what the
 // user must still reach, and typing through the entries' own signals.
 #include "netconfig/netconfig.h"
-#include "ui/recipe.h"
 #include "tests/support/kiosk.h"
 #include "ui/keyboard.h"
 #include "ui/keyboard_place.h"
 #include "ui/navigation.h"
+#include "ui/recipe.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +44,6 @@ void keys(Kiosk& k, GtkWidget* panel, std::initializer_list<const char*> names) 
     for (const char* n : names)
         k.click(panel, n);
 }
-
 
 // Every entry of a configuration variant, the password and the search: its
 // pad, inside the screen, clear of the entry, the button that finishes it,
@@ -137,8 +136,8 @@ TEST(Keyboard, KeysTypeThroughTheEntrysOwnSignals) {
     show_with_focus(k, config_screen, dns);
     ASSERT_EQ(keyboard_entry(), dns);
     int inserts = 0;
-    const gulong id = g_signal_connect_swapped(
-        dns, "insert-text", G_CALLBACK(+[](int* n) { ++*n; }), &inserts);
+    const gulong id =
+        g_signal_connect_swapped(dns, "insert-text", G_CALLBACK(+[](int* n) { ++*n; }), &inserts);
 
     gtk_entry_set_text(GTK_ENTRY(dns), "10.0.0.5");
     gtk_editable_set_position(GTK_EDITABLE(dns), 4); // after "10.0"
@@ -189,9 +188,10 @@ TEST(Keyboard, FullLayoutShiftSymbolsAndOk) {
     ASSERT_EQ(keyboard_entry(), k.w(window_password, "entry_password"));
     ASSERT_TRUE(GTK_WIDGET_VISIBLE(kb));
 
-    keys(k, kb, {"button_key_shift", "button_key_q", "button_key_q", "button_key_symbols",
-                 "button_key_1", "button_key_z", "button_key_a", "button_key_symbols",
-                 "button_key_space", "button_key_minus", "button_key_shift", "button_key_minus"});
+    keys(k, kb,
+         {"button_key_shift", "button_key_q", "button_key_q", "button_key_symbols", "button_key_1",
+          "button_key_z", "button_key_a", "button_key_symbols", "button_key_space",
+          "button_key_minus", "button_key_shift", "button_key_minus"});
     EXPECT_EQ(k.text(window_password, "entry_password"), "Qq!/\\ -_");
     // On the symbols page the keys without a symbol are off.
     k.click(kb, "button_key_symbols");

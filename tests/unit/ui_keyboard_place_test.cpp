@@ -44,10 +44,20 @@ TEST(KeyboardPlace, ClearNearestAndInside) {
         // A prompt above the entry, to be spared if possible: under it then.
         {"prompt spared", 200, 100, {entry}, {{300, 250, 200, 20}}, entry, {300, 314, 200, 100}},
         // No room that spares the prompt as well: it is covered, the entry not.
-        {"covered when nothing else fits", 800, 280, {entry}, {{0, 0, 800, 20}, {0, 580, 800, 20}},
-         entry, {0, 314, 800, 280}},
+        {"covered when nothing else fits",
+         800,
+         280,
+         {entry},
+         {{0, 0, 800, 20}, {0, 580, 800, 20}},
+         entry,
+         {0, 314, 800, 280}},
         // Pressed into a corner by the screen's edge.
-        {"at the edge", 300, 300, {{0, 0, 800, 200}, {0, 200, 400, 400}}, {}, {0, 0, 10, 10},
+        {"at the edge",
+         300,
+         300,
+         {{0, 0, 800, 200}, {0, 200, 400, 400}},
+         {},
+         {0, 0, 10, 10},
          {404, 204, 300, 300}},
     };
     for (const Case& c : cases) {
