@@ -221,6 +221,18 @@ class Kiosk:
                 self.proc.wait()
 
 
+PANEL_TITLES = ("keyboard", "number pad")
+
+
+def panel_windows(kiosk):
+    """The X windows of the on-screen keyboard's panels, mapped or not."""
+    found = []
+    for pad in PANEL_TITLES:
+        title = kiosk.translate(pad)
+        found += kiosk.xdo("search", "--name", f"^{re.escape(title)}$", check=False).split()
+    return found
+
+
 def binary_path():
     return sys.argv[1] if len(sys.argv) > 1 else os.path.join(SOURCE_DIR, "build", "ombrix")
 
@@ -237,6 +249,9 @@ def run(test, *box_options, prepare=None, preexec=None):
     ok = False
     try:
         test(kiosk, box)
+        # Without the box's keyboard setting no panel window is ever made.
+        if not os.path.exists(box.path("/etc/sysconfig/ONSCREEN_KEYBOARD")):
+            assert not panel_windows(kiosk), "a keyboard panel exists on a box without the setting"
         ok = True
     except AssertionError as e:
         print("FAILED:", e, file=sys.stderr)

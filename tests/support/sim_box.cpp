@@ -41,6 +41,8 @@ SimBox::SimBox(BoxOptions o) {
         cmd += " --default-password";
     if (o.dhcp_server)
         cmd += " --dhcp-server";
+    if (o.touch)
+        cmd += " --touch";
     if (o.demo)
         cmd += " --demo";
     if (std::system(cmd.c_str()) != 0)
