@@ -42,8 +42,8 @@ bool command_first_line(const std::string& command, std::string& line, std::size
 int command_status(const std::string& command);
 
 // Standard output of the program run without a shell, at most capacity - 1
-// bytes, the pipe closed as for command_output. argv[0] is `path`; `args` are the arguments after it. A program
-// that cannot be executed gives "". Standard input and error are inherited.
+// bytes, the pipe closed as for command_output. argv[0] is `path`; `args` are the arguments after
+// it. A program that cannot be executed gives "". Standard input and error are inherited.
 std::string program_output(const std::string& path, const std::vector<std::string>& args,
                            std::size_t capacity, ChildLocale locale = ChildLocale::inherited);
 

@@ -289,7 +289,8 @@ std::string dhcp_server_setting_get() {
 
 bool dhcp_server_setting_set(const char* on_or_off) {
     rootfs_unlock();
-    int status = command_status("echo " + shell_word(on_or_off) + " > " + box::cmd_path(DHCPD_FILE));
+    int status =
+        command_status("echo " + shell_word(on_or_off) + " > " + box::cmd_path(DHCPD_FILE));
     rootfs_lock();
     return status == 0;
 }

@@ -46,6 +46,6 @@ void network_settings_load_stored(NetworkSettings& s);
 // written; a failed interface file stops there, before the name server.
 bool network_settings_save(const NetworkSettings& s);
 
-std::string dhcp_server_setting_get();               // first word, at most 63 characters
+std::string dhcp_server_setting_get(); // first word, at most 63 characters
 // The literal "on" or "off"; true when the file was written.
 bool dhcp_server_setting_set(const char* on_or_off);

@@ -40,7 +40,7 @@ std::string wep_state_read() {
 
 bool wep_state_write(const std::string& on_or_off) {
     return setconf(WEP_FILE, "dot11PrivacyInvoked",
-            strcasecmp(on_or_off.c_str(), "on") == 0 ? "true" : "false");
+                   strcasecmp(on_or_off.c_str(), "on") == 0 ? "true" : "false");
 }
 
 bool essid_write(const std::string& essid) {
