@@ -136,8 +136,20 @@ void status_refresh() {
                format_cut(LINE_SIZE, _("Memory Status: %s"), memory_status_get().c_str()));
 }
 
+namespace {
+constexpr guint STATUS_INTERVAL_MS = 10000;
+}
+
+void status_timer_start() {
+    g_timeout_add(STATUS_INTERVAL_MS, status_timer_tick, nullptr);
+}
+
 gboolean status_timer_tick(gpointer) {
     if (current_screen == window_main)
         status_refresh();
-    return TRUE;
+    // A repeating timeout counts its interval from the start of the tick: a
+    // refresh that took longer than the interval would be due again at once.
+    // Armed anew once the work is done, the next tick waits the full interval.
+    status_timer_start();
+    return FALSE;
 }

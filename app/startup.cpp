@@ -11,6 +11,7 @@
 #include "remote/remote.h"
 #include "slides/slides.h"
 #include "ui/dialogs.h"
+#include "ui/input_guard.h"
 #include "ui/keyboard.h"
 #include "ui/navigation.h"
 
@@ -164,6 +165,7 @@ void startup(int* argc, char*** argv) {
 
     gtk_set_locale();
     gtk_init(argc, argv);
+    input_guard_install();
     // Pango reads the font configuration on a thread of its own from the
     // moment the font map exists. Made now, that runs while the box commands
     // below run, instead of holding up the first screen that measures text.
@@ -182,7 +184,7 @@ void startup(int* argc, char*** argv) {
     screen_first_show(window_main);
     status_refresh();
     prepare_working_dir();
-    g_timeout_add(10000, status_timer_tick, nullptr);
+    status_timer_start();
     local_tree_setup();
     // The skin's decoded pictures are freed: their pages go back, and from
     // now on each slide's buffers are unmapped as soon as they are freed.

@@ -15,6 +15,7 @@
 #include "ui/registry.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <clocale>
@@ -699,6 +700,22 @@ TEST(Translation, ConfigurationSave) {
     });
     k.click(config_screen, "button_config_ok");
     EXPECT_NE(r.box.read("/var/log/calls").find("reboot"), std::string::npos);
+}
+
+TEST(Translation, FailedSave) {
+    Translated r;
+    // The name server file cannot be replaced: the save stops with its error.
+    r.box.remove("/etc/resolv.conf");
+    ASSERT_EQ(mkdir(r.box.path("/etc/resolv.conf").c_str(), 0755), 0);
+    Kiosk& k = r.start();
+    k.click(window_main, "button_config");
+    k.set_text(window_password, "entry_password", "ombrix");
+    k.click(window_password, "button_password_ok");
+    ASSERT_EQ(current_screen, config_screen);
+    k.answer_confirmation(true);
+    k.click(config_screen, "button_config_ok");
+    ASSERT_EQ(current_screen, window_error_message);
+    expect_shows(k, window_error_message, "label_error_message", T("The settings were not saved."));
 }
 
 TEST(Translation, SmallConfigurationScreen) {

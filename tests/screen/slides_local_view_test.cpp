@@ -191,6 +191,28 @@ TEST(LocalTree, KeepsTheFirst1024Folders) {
     EXPECT_EQ(shown.back().path, "/slides/" + order[1023]);
 }
 
+// A decoder that never stops printing: each capture stops at its capacity
+// and closes the pipe, so the tree comes at once and the writers end.
+TEST(LocalTree, DecoderThatPrintsWithoutEndGivesTheTreeAtOnce) {
+    SimBox box;
+    for (const char* name : {"Alpha", "Beta", "Gamma"})
+        make_dir(box, "/slides/" + hex(name));
+    box.tool("/usr/bin/hex",
+             "#!/bin/sh\nyes \"$2\"\necho \"$?\" >>" + box.path("/tmp/hex-ended") + "\n");
+    Kiosk k(box);
+    gint64 start = g_get_monotonic_time();
+    enter_view(k);
+    gint64 took_us = g_get_monotonic_time() - start;
+    EXPECT_LT(took_us, 1000000);
+    std::vector<Row> shown = children(root());
+    ASSERT_EQ(shown.size(), 3u);
+    // What was read is used: its first line.
+    for (const Row& r : shown)
+        EXPECT_EQ(r.text, r.path.substr(r.path.rfind('/') + 1) + "\n");
+    // Every decoder ended by SIGPIPE (128 + 13).
+    EXPECT_EQ(box.read("/tmp/hex-ended"), "141\n141\n141\n");
+}
+
 TEST(LocalTree, ExpansionReReadsTheDisk) {
     SimBox box;
     const std::string folder = "/slides/" + hex("Folder"), sub = folder + "/" + hex("Sub");
