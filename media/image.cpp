@@ -118,7 +118,7 @@ template <int channels> void row_to_pixels(const guchar* in, guchar* out, int w)
 // plain true colour the rows are converted here and sent a band at a time,
 // several times cheaper per pixel than GdkRGB's general conversion; any other
 // visual goes to GdkRGB.
-GdkPixmap* pixmap_from_pixbuf(GdkPixbuf* pixbuf) {
+GdkPixmap* draw_pixmap(GdkPixbuf* pixbuf) {
     GdkColormap* colormap = gdk_rgb_get_colormap();
     GdkVisual* visual = gdk_colormap_get_visual(colormap);
     const int w = gdk_pixbuf_get_width(pixbuf), h = gdk_pixbuf_get_height(pixbuf);
@@ -157,6 +157,25 @@ GdkPixmap* pixmap_from_pixbuf(GdkPixbuf* pixbuf) {
     g_object_unref(gc);
     g_object_unref(image);
     return pixmap;
+}
+
+// draw_pixmap with the X errors trapped: a pixmap the X server cannot make
+// (BadAlloc when its memory is short) is no pixmap, instead of an error that
+// ends the program when it arrives.
+GdkPixmap* pixmap_from_pixbuf(GdkPixbuf* pixbuf) {
+    gdk_error_trap_push();
+    GdkPixmap* pixmap = draw_pixmap(pixbuf);
+    gdk_flush();
+    if (gdk_error_trap_pop() == 0)
+        return pixmap;
+    if (pixmap) {
+        // Freeing the pixmap the server refused raises an error of its own.
+        gdk_error_trap_push();
+        g_object_unref(pixmap);
+        gdk_flush();
+        gdk_error_trap_pop();
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -198,6 +217,19 @@ GdkPixbuf* image_pixbuf_load(const std::string& path, int view_w, int view_h) {
 
 GdkPixmap* image_pixmap_load(const char* box_path, int view_w, int view_h) {
     GdkPixbuf* pixbuf = image_pixbuf_load(box::fs(box_path), view_w, view_h);
+    if (!pixbuf)
+        return nullptr;
+    GdkPixmap* pixmap = pixmap_from_pixbuf(pixbuf);
+    g_object_unref(pixbuf);
+    return pixmap;
+}
+
+GdkPixmap* image_pixmap_load_within(const char* box_path, int max_w, int max_h) {
+    const std::string path = box::fs(box_path);
+    ImageFacts facts;
+    if (!image_check(path, facts) || facts.width > max_w || facts.height > max_h)
+        return nullptr;
+    GdkPixbuf* pixbuf = image_pixbuf_load(path);
     if (!pixbuf)
         return nullptr;
     GdkPixmap* pixmap = pixmap_from_pixbuf(pixbuf);

@@ -67,12 +67,16 @@ gboolean slide_press(GtkWidget* item, GdkEventButton* event, gpointer) {
     return FALSE;
 }
 
+// A thumbnail larger than the screen is never decoded: the fallback shows,
+// so one thumbnail costs the kiosk and the X server at most a screen's pixels.
+constexpr int THUMBNAIL_MAX_W = 800, THUMBNAIL_MAX_H = 600;
+
 GtkWidget* make_slide_thumbnail_box(const std::string& slides_dir, const char* name) {
     // A thumbnail path that does not fit is not looked for: the fallback shows.
     GdkPixmap* pixmap = nullptr;
     if (std::optional<std::string> thumb =
             path_format(STORE_TEXT_SIZE, "%s/%s/%s", slides_dir.c_str(), ".thumb", name)) {
-        pixmap = image_pixmap_load(thumb->c_str());
+        pixmap = image_pixmap_load_within(thumb->c_str(), THUMBNAIL_MAX_W, THUMBNAIL_MAX_H);
         trace("-%s-\n", thumb->c_str());
     }
     if (!pixmap) {
