@@ -58,8 +58,13 @@ struct FileCloser {
 };
 
 // The whole picture through gdk-pixbuf's loader for the format that the
-// file's structure was checked for, fed in blocks.
+// file's structure was checked for, fed in blocks. A JPEG (CMYK, which the
+// region decode leaves) is read in one pass instead: fed in blocks, the
+// loader of a progressive file redraws the whole picture after every scan.
+// Its size was checked against the budget with its structure.
 GdkPixbuf* whole_decode(const std::string& path, const char* format, long long bytes_max) {
+    if (std::strcmp(format, "jpeg") == 0)
+        return gdk_pixbuf_new_from_file(path.c_str(), nullptr);
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rbe"));
     if (!file)
         return nullptr;

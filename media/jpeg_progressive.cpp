@@ -1,6 +1,7 @@
 #include "media/jpeg_progressive.h"
 
 #include "media/image.h"
+#include "media/image_check.h"
 
 #include <algorithm>
 #include <array>
@@ -252,6 +253,7 @@ class Decoder {
     std::array<Huffman, 4> dc_{}, ac_{};
     int restart_ = 0, ss_ = 0, se_ = 0, ah_ = 0, al_ = 0;
     long eobrun_ = 0;
+    int scans_ = 0;
     bool seen_scan_ = false;
     std::uint64_t scratch_mask_ = 0;
 };
@@ -423,6 +425,8 @@ bool Decoder::block(Component& c, BlockRef b) {
 }
 
 bool Decoder::scan(long length) {
+    if (++scans_ > JPEG_SCANS_MAX)
+        return false; // each scan passes over the whole picture again
     int n = in_.byte();
     if (n < 1 || n > int(comps.size()) || length != 6 + 2 * n)
         return false;
