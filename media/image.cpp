@@ -59,11 +59,13 @@ struct FileCloser {
 
 // The whole picture through gdk-pixbuf's loader for the format that the
 // file's structure was checked for, fed in blocks. A JPEG (CMYK, which the
-// region decode leaves) is read in one pass instead: fed in blocks, the
-// loader of a progressive file redraws the whole picture after every scan.
-// Its size was checked against the budget with its structure.
+// region decode leaves) or a GIF (an animation, which giflib's path leaves)
+// is read in one pass instead: fed in blocks, the JPEG loader redraws the
+// whole picture after every scan of a progressive file and the GIF loader
+// reads all it holds again for every block. Their sizes were checked against
+// the budget with their structure.
 GdkPixbuf* whole_decode(const std::string& path, const char* format, long long bytes_max) {
-    if (std::strcmp(format, "jpeg") == 0)
+    if (std::strcmp(format, "jpeg") == 0 || std::strcmp(format, "gif") == 0)
         return gdk_pixbuf_new_from_file(path.c_str(), nullptr);
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rbe"));
     if (!file)

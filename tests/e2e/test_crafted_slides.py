@@ -10,6 +10,7 @@ import resource
 import shutil
 import struct
 import subprocess
+import time
 import zlib
 
 import e2e
@@ -18,6 +19,7 @@ PROJECT = "/slides/" + "Crafted".encode().hex()
 ADDRESS_LIMIT = 400 * 1024 * 1024
 WORK_MAX = 64 * 1024 * 1024  # IMAGE_WORK_MAX
 SHOWN_MAX = 1024 * 768 * 4   # the player's window
+FREEZE_MAX = 5                # seconds from the key press to the slide or its error
 
 
 def chunk(kind, data, length=None):
@@ -88,6 +90,21 @@ def gif_frames(width, height, floods):
     return out + b";"
 
 
+def gif_long_frames(width, height, frames, clears):
+    """A GIF animation of frames frames of width x height (a multiple of 4
+    pixels), each coded with a clear code before every pixel and then
+    clears clear codes more: long data for its pixels, within their bound."""
+    def pack(codes):
+        bits = sum(c << (3 * i) for i, c in enumerate(codes))
+        return bits.to_bytes(3 * len(codes) // 8, "little")
+    data = (pack([4, 0, 4, 1, 4, 2, 4, 0]) * (width * height // 4) + pack([4] * 8) * (clears // 8)
+            + pack([5, 4, 4, 4, 4, 4, 4, 4]))
+    blocks = b"".join(bytes([len(data[i:i + 255])]) + data[i:i + 255] for i in range(0, len(data), 255))
+    frame = b"," + le16(0) + le16(0) + le16(width) + le16(height) + b"\0\2" + blocks + b"\0"
+    return (b"GIF89a" + le16(width) + le16(height) + bytes.fromhex("810000000000ffffff00ff000000ff")
+            + frame * frames + b";")
+
+
 def repeat_last_scan(jpeg, times):
     """The JPEG with its last scan (header and data) repeated times more."""
     sos, eoi = jpeg.rindex(b"\xff\xda"), jpeg.rindex(b"\xff\xd9")
@@ -125,6 +142,9 @@ def make_files(box):
     files = dict(REFUSED)
     files["wide.png"] = wide_png(32767, 2048)
     files["good.png"] = small_png(640, 480, (60, 90, 200))
+    # Two frames of 2400 x 2400 in 23 MB, within the budget as a slide: fed to
+    # the toolkit's loader in blocks it took 6 s, read in one pass 0.1 s.
+    files["frames.gif"] = gif_long_frames(2400, 2400, 2, 19_200_000)
     for name, data in files.items():
         for where in (slides, slides + "/.thumb"):
             with open(os.path.join(where, name), "wb") as f:
@@ -199,15 +219,21 @@ def test(k, box):
     k.wait_screen("view local")
     failures = 0
     for name in list(REFUSED) + list(REPEATED):
+        began = time.monotonic()
         play(k, box, name)
+        took = time.monotonic() - began
+        assert SANITIZED or took < FREEZE_MAX, f"{name} took {took:.1f} s"
         failures += 1
         k.wait_output(r"(?s)" + r"^load pixmap failed\.\.\.$.*" * failures)
         k.wait_screen("error message window")
         k.click(398, 417)  # OK leads back to the local view
         k.wait_screen("view local")
         assert k.proc.poll() is None, f"the kiosk ended at {name}"
-    for name in ("wide.png", "progressive.jpg", "large.jpg", "cmyk.jpg", "good.png"):
+    for name in ("wide.png", "progressive.jpg", "large.jpg", "cmyk.jpg", "frames.gif", "good.png"):
+        began = time.monotonic()
         play(k, box, name, select=name == "wide.png")  # after the error the view is reset
+        took = time.monotonic() - began
+        assert SANITIZED or took < FREEZE_MAX, f"{name} took {took:.1f} s"
         k.wait_screen("window1")
         k.key("Escape")
         k.wait_screen("view local")
