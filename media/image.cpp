@@ -59,11 +59,12 @@ struct FileCloser {
 
 // The whole picture through gdk-pixbuf's loader for the format that the
 // file's structure was checked for, fed in blocks. A JPEG (CMYK, which the
-// region decode leaves) or a GIF (an animation, which giflib's path leaves)
-// is read in one pass instead: fed in blocks, the JPEG loader redraws the
-// whole picture after every scan of a progressive file and the GIF loader
-// reads all it holds again for every block. Their sizes were checked against
-// the budget with their structure.
+// region decode leaves) is decoded in one pass instead, since fed in blocks
+// the loader redraws the whole picture after every scan of a progressive
+// file; so is a GIF (an animation, which giflib's path leaves), whose loader
+// reads a frame's data again from its start for every block it is given
+// (6 s for 23 MB in 64 kB blocks, 26 s given at once, 0.07 s in one pass).
+// Their sizes were checked against the budget with their structure.
 GdkPixbuf* whole_decode(const std::string& path, const char* format, long long bytes_max) {
     if (std::strcmp(format, "jpeg") == 0 || std::strcmp(format, "gif") == 0)
         return gdk_pixbuf_new_from_file(path.c_str(), nullptr);
@@ -204,6 +205,10 @@ GdkPixbuf* image_pixbuf_load(const std::string& path, int view_w, int view_h) {
     }
     long long bytes_max = (long long)seen.w * seen.h * 4 + IMAGE_WORK_MAX;
     if (facts.decode_bytes > bytes_max)
+        return nullptr;
+    // gdk-pixbuf's loader refuses a GIF cut short; its one-pass decode, which
+    // whole_decode uses, would show what there is.
+    if (facts.format == ImageFormat::Gif && facts.cut_short)
         return nullptr;
     // GIF (the skin's pictures) through giflib, with gdk-pixbuf's pixels;
     // what it leaves goes to gdk-pixbuf.

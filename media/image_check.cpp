@@ -305,11 +305,15 @@ bool check_gif(Reader& r, ImageFacts& f) {
     int frames = 0;
     for (;;) {
         int c = r.byte();
-        if (c == 0x3b || c < 0)
-            break; // the trailer, or a file cut short: what was read counts
+        if (c == 0x3b || c < 0) {
+            f.cut_short = c < 0; // what was read counts
+            break;
+        }
         if (c == 0x21) {
-            if (r.byte() < 0 || !skip_sub_blocks(r))
+            if (r.byte() < 0 || !skip_sub_blocks(r)) {
+                f.cut_short = true;
                 break;
+            }
             continue;
         }
         if (c != 0x2c)
@@ -322,14 +326,18 @@ bool check_gif(Reader& r, ImageFacts& f) {
         ht = std::max<unsigned long>(ht, le16(d + 2) + le16(d + 6));
         if (le16(d + 4) == 0 || le16(d + 6) == 0)
             return false;
-        if ((d[8] & 0x80) && !r.skip(3LL << ((d[8] & 7) + 1)))
+        if ((d[8] & 0x80) && !r.skip(3LL << ((d[8] & 7) + 1))) {
+            f.cut_short = true;
             break;
+        }
         long long data = 0;
         bool whole = r.byte() >= 0 && skip_sub_blocks(r, &data);
         if (data > gif_frame_data_max((long long)le16(d + 4) * le16(d + 6)))
             return false; // more data than any stream of the frame's pixels needs
-        if (!whole)
+        if (!whole) {
+            f.cut_short = true;
             break;
+        }
     }
     // The composed picture and the frame drawn into it, and the file itself:
     // gdk-pixbuf's loader holds all of it while it decodes.

@@ -12,6 +12,7 @@ struct ImageFacts {
     // Bytes a whole decode by gdk-pixbuf may allocate for the pixels (the
     // canvas, and for GIF the frame it composes from).
     long long decode_bytes = 0;
+    bool cut_short = false; // a GIF that ends before its trailer
 };
 
 // The loader name of gdk-pixbuf for a format ("jpeg", "png", "gif", ...).
@@ -27,11 +28,11 @@ const char* image_format_name(ImageFormat format);
 // outside the file, or a size of zero; sizes are not checked against limits.
 bool image_check(const std::string& path, ImageFacts& facts);
 
-// More scans than any encoder writes (cjpeg, jpegtran and ImageMagick write
-// 10 at most, mozjpeg fewer than the 64 its scan search tries), with room: a
-// JPEG with more is refused, since each scan makes the decoder pass over the
-// whole picture again.
-constexpr int JPEG_SCANS_MAX = 100;
+// More scans than encoders write, with room: cjpeg, jpegtran and ImageMagick
+// write 10 for a colour photograph (18 for CMYK), mozjpeg a choice among the
+// 64 its scan search tries. A JPEG with more is refused, since each scan
+// makes the decoder pass over the whole picture again.
+constexpr int JPEG_SCANS_MAX = 64;
 
 // The most compressed data a GIF frame of `pixels` pixels can need; a frame
 // that carries more is refused as damaged.

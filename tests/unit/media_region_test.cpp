@@ -279,7 +279,7 @@ TEST(JpegRegion, MoreScansThanTheLimitOrARepeatedRefinementAreRefused) {
     scans(JPEG_SCANS_MAX);
     EXPECT_TRUE(image_check(path, facts));
     EXPECT_TRUE(progressive_cut(path, 10, 10, 50, 50, cut));
-    expect_identical(path, jpeg_region_decode, "100 scans");
+    expect_identical(path, jpeg_region_decode, "as many scans as the limit");
     scans(JPEG_SCANS_MAX + 1);
     EXPECT_FALSE(image_check(path, facts));
     EXPECT_FALSE(progressive_cut(path, 10, 10, 50, 50, cut));
