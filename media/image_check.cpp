@@ -113,7 +113,7 @@ class ScanWalk {
             unsigned char h[4 + 2 * 4 + 3];
             int n = 0;
             if (length < 6 || !read(h, 1) || (n = h[0]) < 1 || n > 4 || length != 6 + 2 * n ||
-                !read(h + 1, std::size_t(2 * n + 3)))
+                !read(h + 1, std::size_t(n) * 2 + 3))
                 return true; // the decoders refuse it
             if (++scans_ > JPEG_SCANS_MAX || !progression(h, n))
                 return false;
@@ -252,8 +252,8 @@ bool check_jpeg(Reader& r, ImageFacts& f) {
         if (!set_size(f, be16(seg + 3), be16(seg + 1), per_pixel))
             return false;
         // Then every scan: their number and their progression.
-        auto walk = std::make_unique<ScanWalk>(r, frame_start + length - 2, ids, components,
-                                               progressive);
+        auto walk =
+            std::make_unique<ScanWalk>(r, frame_start + length - 2, ids, components, progressive);
         return walk->run();
     }
 }

@@ -349,8 +349,9 @@ TEST(LocalView, SlideEntriesWithThumbnailsOrTheFallback) {
         EXPECT_EQ(static_cast<char*>(g_object_get_data(G_OBJECT(items[i]), "dir")),
                   project + "/slides");
         bool thumb = names[i] == "1.png" || names[i] == "3.png";
-        EXPECT_EQ(picture_size(entry_picture(items[i])),
-                  thumb ? std::pair(6, 4) : names[i] == "9.png" ? std::pair(800, 600) : std::pair(7, 5));
+        EXPECT_EQ(picture_size(entry_picture(items[i])), thumb                 ? std::pair(6, 4)
+                                                         : names[i] == "9.png" ? std::pair(800, 600)
+                                                                               : std::pair(7, 5));
         EXPECT_NE(
             out.find("File: " + names[i] + "\n-" + project + "/slides/.thumb/" + names[i] + "-\n"),
             std::string::npos);

@@ -15,10 +15,10 @@
 #include <fstream>
 #include <functional>
 #include <string>
-#include <vector>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 #include <zlib.h>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -117,8 +117,7 @@ std::string gif_codes(unsigned w, unsigned h, long clears, long padding) {
 
 // A GIF of w x h with a frame for each entry of `clears`: the whole screen,
 // coded by gif_codes with that many clear codes more.
-std::string gif_frames(unsigned w, unsigned h, const std::vector<long>& clears,
-                       long padding = 0) {
+std::string gif_frames(unsigned w, unsigned h, const std::vector<long>& clears, long padding = 0) {
     std::string out = "GIF89a" + le16(w) + le16(h) + hex("810000000000ffffff00ff000000ff");
     for (long c : clears)
         out += "," + le16(0) + le16(0) + le16(w) + le16(h) + std::string(1, '\0') +
@@ -252,9 +251,15 @@ TEST(ImageLoad, CraftedFilesAreRefusedOrShownWithoutExhaustingMemory) {
         {"GIF of 64 x 48 in the same codes without the flood",
          [] { return gif_frames(64, 48, {0}); }, "", 1024, 768, Shown, 64, 48},
         {"animation whose second frame floods clear codes",
-         [] { return gif_frames(64, 48, {0, 40000}); }, "", 0, 0, Refused, 0, 0},
-        {"animation of two frames", [] { return gif_frames(64, 48, {0, 100}); }, "", 0, 0, Shown,
-         64, 48},
+         [] {
+             return gif_frames(64, 48, {0, 40000});
+         },
+         "", 0, 0, Refused, 0, 0},
+        {"animation of two frames",
+         [] {
+             return gif_frames(64, 48, {0, 100});
+         },
+         "", 0, 0, Shown, 64, 48},
         {"PNG whose text chunk claims 1.5 GiB (73 bytes)",
          [] { return png_with_text(0x60000000, std::string("Comment\0x", 9)); }, "", 1024, 768,
          Refused, 0, 0},
