@@ -58,8 +58,16 @@ struct FileCloser {
 };
 
 // The whole picture through gdk-pixbuf's loader for the format that the
-// file's structure was checked for, fed in blocks.
+// file's structure was checked for, fed in blocks. A JPEG (CMYK, which the
+// region decode leaves) is decoded in one pass instead, since fed in blocks
+// the loader redraws the whole picture after every scan of a progressive
+// file; so is a GIF (an animation, which giflib's path leaves), whose loader
+// reads a frame's data again from its start for every block it is given
+// (6 s for 23 MB in 64 kB blocks, 26 s given at once, 0.07 s in one pass).
+// Their sizes were checked against the budget with their structure.
 GdkPixbuf* whole_decode(const std::string& path, const char* format, long long bytes_max) {
+    if (std::strcmp(format, "jpeg") == 0 || std::strcmp(format, "gif") == 0)
+        return gdk_pixbuf_new_from_file(path.c_str(), nullptr);
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rbe"));
     if (!file)
         return nullptr;
@@ -118,7 +126,7 @@ template <int channels> void row_to_pixels(const guchar* in, guchar* out, int w)
 // plain true colour the rows are converted here and sent a band at a time,
 // several times cheaper per pixel than GdkRGB's general conversion; any other
 // visual goes to GdkRGB.
-GdkPixmap* pixmap_from_pixbuf(GdkPixbuf* pixbuf) {
+GdkPixmap* draw_pixmap(GdkPixbuf* pixbuf) {
     GdkColormap* colormap = gdk_rgb_get_colormap();
     GdkVisual* visual = gdk_colormap_get_visual(colormap);
     const int w = gdk_pixbuf_get_width(pixbuf), h = gdk_pixbuf_get_height(pixbuf);
@@ -159,6 +167,25 @@ GdkPixmap* pixmap_from_pixbuf(GdkPixbuf* pixbuf) {
     return pixmap;
 }
 
+// draw_pixmap with the X errors trapped: a pixmap the X server cannot make
+// (BadAlloc when its memory is short) is no pixmap, instead of an error that
+// ends the program when it arrives.
+GdkPixmap* pixmap_from_pixbuf(GdkPixbuf* pixbuf) {
+    gdk_error_trap_push();
+    GdkPixmap* pixmap = draw_pixmap(pixbuf);
+    gdk_flush();
+    if (gdk_error_trap_pop() == 0)
+        return pixmap;
+    if (pixmap) {
+        // Freeing the pixmap the server refused raises an error of its own.
+        gdk_error_trap_push();
+        g_object_unref(pixmap);
+        gdk_flush();
+        gdk_error_trap_pop();
+    }
+    return nullptr;
+}
+
 } // namespace
 
 GdkPixbuf* image_pixbuf_load(const std::string& path, int view_w, int view_h) {
@@ -179,6 +206,10 @@ GdkPixbuf* image_pixbuf_load(const std::string& path, int view_w, int view_h) {
     long long bytes_max = (long long)seen.w * seen.h * 4 + IMAGE_WORK_MAX;
     if (facts.decode_bytes > bytes_max)
         return nullptr;
+    // gdk-pixbuf's loader refuses a GIF cut short; its one-pass decode, which
+    // whole_decode uses, would show what there is.
+    if (facts.format == ImageFormat::Gif && facts.cut_short)
+        return nullptr;
     // GIF (the skin's pictures) through giflib, with gdk-pixbuf's pixels;
     // what it leaves goes to gdk-pixbuf.
     GdkPixbuf* whole = facts.format == ImageFormat::Gif
@@ -198,6 +229,19 @@ GdkPixbuf* image_pixbuf_load(const std::string& path, int view_w, int view_h) {
 
 GdkPixmap* image_pixmap_load(const char* box_path, int view_w, int view_h) {
     GdkPixbuf* pixbuf = image_pixbuf_load(box::fs(box_path), view_w, view_h);
+    if (!pixbuf)
+        return nullptr;
+    GdkPixmap* pixmap = pixmap_from_pixbuf(pixbuf);
+    g_object_unref(pixbuf);
+    return pixmap;
+}
+
+GdkPixmap* image_pixmap_load_within(const char* box_path, int max_w, int max_h) {
+    const std::string path = box::fs(box_path);
+    ImageFacts facts;
+    if (!image_check(path, facts) || facts.width > max_w || facts.height > max_h)
+        return nullptr;
+    GdkPixbuf* pixbuf = image_pixbuf_load(path);
     if (!pixbuf)
         return nullptr;
     GdkPixmap* pixmap = pixmap_from_pixbuf(pixbuf);

@@ -1,6 +1,7 @@
 #include "media/jpeg_region.h"
 
 #include "media/image.h"
+#include "media/jpeg_guard.h"
 #include "media/jpeg_progressive.h"
 
 #include <algorithm>
@@ -40,6 +41,7 @@ struct Decode {
     const std::vector<unsigned char>* memory = nullptr; // the file's bytes, instead
     GdkPixbuf* pixbuf = nullptr;
     JSAMPLE* row = nullptr;
+    JpegGuard guard;
     bool created = false;
 
     ~Decode() {
@@ -135,6 +137,7 @@ GdkPixbuf* decode(const std::string& path, const std::vector<unsigned char>* mem
     }
     jpeg_create_decompress(&d.cinfo);
     d.created = true;
+    jpeg_guard_install(d.cinfo, d.guard);
     if (!decode_into(d, x, y, w, h)) {
         if (d.pixbuf)
             g_object_unref(d.pixbuf);
