@@ -465,7 +465,8 @@ bool file_replace(std::string_view box_path, std::string_view content) {
         return false;
 
     std::string dir = dir_of(target);
-    std::string prefix = "." + target.substr(target.rfind('/') + 1) + ".";
+    std::string prefix(1, '.');
+    prefix.append(target, target.rfind('/') + 1).push_back('.');
     remove_leftovers(dir, prefix);
     std::string tmp = dir + "/" + prefix + "XXXXXX";
     Fd fd(::mkostemp(tmp.data(), O_CLOEXEC));
