@@ -4,7 +4,7 @@
 #include "device/device_info.h"
 #include "device/i18n.h"
 #include "device/network.h"
-#include "device/trace.h"
+#include "device/text.h"
 #include "device/wireless.h"
 #include "remote/remote.h"
 #include "ui/navigation.h"

@@ -1,6 +1,7 @@
 #include "device/fs_util.h"
 
 #include "device/box.h"
+#include "device/handle.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -29,11 +30,6 @@ dirent* next_entry(DIR* d, bool& failed) {
     failed = !e && errno != 0;
     return e;
 }
-
-struct DirCloser {
-    void operator()(DIR* d) const { closedir(d); }
-};
-using Dir = std::unique_ptr<DIR, DirCloser>;
 
 // The process's working directory as a box path, for the console.
 std::string working_dir_text() {

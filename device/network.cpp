@@ -3,6 +3,9 @@
 #include "device/box.h"
 #include "device/command.h"
 #include "device/device_info.h"
+#include "device/file_replace.h"
+#include "device/readonly_root.h"
+#include "device/settings.h"
 #include "device/text.h"
 
 #include <cstdio>
@@ -234,7 +237,7 @@ int interface_settings_write(int index, const NetworkSettings& s) {
 
 int name_server_read(PackedAddress& a) {
     a = PackedAddress{};
-    box::File f = box::open(RESOLV_CONF, "re");
+    File f = box::open(RESOLV_CONF, "re");
     if (!f)
         return 0;
     int count = 0;

@@ -2,6 +2,7 @@
 
 #include "device/device_info.h"
 #include "device/fs_util.h"
+#include "device/text.h"
 #include "device/trace.h"
 #include "media/xpm.h"
 #include "slides/project_store.h"

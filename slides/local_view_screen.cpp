@@ -4,6 +4,7 @@
 #include "device/command.h"
 #include "device/fs_util.h"
 #include "device/i18n.h"
+#include "device/text.h"
 #include "device/trace.h"
 #include "media/image.h"
 #include "media/xpm.h"
