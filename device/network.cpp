@@ -7,6 +7,7 @@
 #include "device/readonly_root.h"
 #include "device/settings.h"
 #include "device/text.h"
+#include "device/trace.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -222,7 +223,7 @@ bool interface_file_write(int index, const NetworkSettings& s) {
         std::free(data);
     }
     if (!ok)
-        std::fputs("Can't open config file\n", stdout);
+        trace("Can't open config file\n");
     return ok;
 }
 
