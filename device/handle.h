@@ -1,9 +1,10 @@
 // Handles that release what they hold when they go out of scope: a file
-// descriptor, a C stream, a directory stream, memory from malloc (getline,
-// open_memstream, realpath). The toolkit's own (g_free, GObject references)
-// are in ui/handle.h, which includes this one.
+// descriptor, a C stream, a directory stream, memory from malloc (realpath,
+// and the buffer that getline and open_memstream grow). The toolkit's own (g_free, GObject
+// references) are in ui/handle.h, which includes this one.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
@@ -52,3 +53,14 @@ struct MallocFree {
 };
 // Memory that the C library allocated with malloc.
 template <class T> using Malloced = std::unique_ptr<T, MallocFree>;
+
+// The buffer that getline and open_memstream allocate and grow through
+// `data` and `size`; freed at the end of its scope.
+struct CBuffer {
+    char* data = nullptr;
+    std::size_t size = 0;
+    CBuffer() = default;
+    ~CBuffer() { std::free(data); }
+    CBuffer(const CBuffer&) = delete;
+    CBuffer& operator=(const CBuffer&) = delete;
+};

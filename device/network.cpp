@@ -4,6 +4,7 @@
 #include "device/command.h"
 #include "device/device_info.h"
 #include "device/file_replace.h"
+#include "device/handle.h"
 #include "device/readonly_root.h"
 #include "device/settings.h"
 #include "device/text.h"
@@ -208,9 +209,8 @@ bool interface_file_write(int index, const NetworkSettings& s) {
     rootfs_unlock();
     // The whole file is made in memory and then replaces the old one, so a
     // failed write leaves the old settings in place.
-    char* data = nullptr;
-    std::size_t size = 0;
-    std::FILE* mem = open_memstream(&data, &size);
+    CBuffer text;
+    std::FILE* mem = open_memstream(&text.data, &text.size);
     bool ok = false;
     if (mem) {
         setting_line_write(mem, "DEVICE", interface_table[index]);
@@ -219,8 +219,7 @@ bool interface_file_write(int index, const NetworkSettings& s) {
         setting_line_write(mem, "BOOTPROTO", s.use_dhcp ? "dhcp" : "none");
         setting_line_write(mem, "GATEWAY", ip_format(s.gateway));
         if (std::fclose(mem) == 0)
-            ok = file_replace(interface_file(index), std::string_view(data, size));
-        std::free(data);
+            ok = file_replace(interface_file(index), std::string_view(text.data, text.size));
     }
     if (!ok)
         trace("Can't open config file\n");

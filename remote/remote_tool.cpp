@@ -3,6 +3,7 @@
 #include "device/box.h"
 #include "device/box_facts.h"
 #include "device/command.h"
+#include "device/handle.h"
 #include "device/i18n.h"
 #include "device/settings.h"
 #include "device/string_tool.h"
@@ -98,11 +99,10 @@ int list_file_read(const char* box_path, std::span<const std::size_t> limits,
         return -1;
     }
     std::size_t n = 0;
-    char* raw = nullptr;
-    std::size_t raw_size = 0;
+    CBuffer raw;
     // Whole lines: a line longer than any word limit stays one entry.
-    while (n < names.size() && getline(&raw, &raw_size, file.get()) != -1) {
-        std::vector<std::string> words = line_words(raw, limits);
+    while (n < names.size() && getline(&raw.data, &raw.size, file.get()) != -1) {
+        std::vector<std::string> words = line_words(raw.data, limits);
         // The first word is decoded before the line is judged: a line of
         // one word still reaches the string tool, then ends the reading.
         std::string name = words.empty() ? std::string() : c_str_decode(words[0], 1024);
@@ -112,7 +112,6 @@ int list_file_read(const char* box_path, std::span<const std::size_t> limits,
         addresses[n] = utf8_cut(words[1], ADDRESS_SIZE);
         ++n;
     }
-    std::free(raw);
     for (std::size_t i = n; i < names.size(); ++i) {
         names[i].clear();
         addresses[i].clear();

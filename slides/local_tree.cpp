@@ -7,6 +7,7 @@
 #include "media/xpm.h"
 #include "slides/project_store.h"
 #include "slides/slides.h"
+#include "ui/handle.h"
 #include "ui/recipe.h"
 #include "ui/registry.h"
 
@@ -70,17 +71,14 @@ GtkCTreeNode* add_tree_node(GtkCTreeNode* parent, const char* text, const std::s
     GtkCTree* tree = local_tree();
     if (!tree)
         return nullptr;
-    GdkBitmap* mask = nullptr;
-    GdkPixmap* icon = xpm_icon_load(window_main, icon_file, &mask);
+    GdkBitmap* raw_mask = nullptr;
+    GObjectRef<GdkPixmap> icon(xpm_icon_load(window_main, icon_file, &raw_mask));
+    GObjectRef<GdkBitmap> mask(raw_mask);
     std::string shown = display_text(text);
     gchar* texts[1] = {shown.data()};
-    GtkCTreeNode* node = gtk_ctree_insert_node(tree, parent, nullptr, texts, 0, icon, mask, icon,
-                                               mask, FALSE, expanded);
+    GtkCTreeNode* node = gtk_ctree_insert_node(tree, parent, nullptr, texts, 0, icon.get(),
+                                               mask.get(), icon.get(), mask.get(), FALSE, expanded);
     gtk_ctree_node_set_row_data_full(tree, node, g_strdup(path.c_str()), row_path_free);
-    if (icon)
-        g_object_unref(icon);
-    if (mask)
-        g_object_unref(mask);
     return node;
 }
 
