@@ -14,9 +14,10 @@
 #include <optional>
 #include <vector>
 
-int tree_updating = 0;
-
 namespace {
+
+// How many TreeUpdate scopes are open.
+int updates_open = 0;
 
 // Row data of a node: its path, released with the node.
 void row_path_free(gpointer data) {
@@ -29,12 +30,12 @@ void row_path_free(gpointer data) {
 struct TreeUpdate {
     GtkCList* clist;
     explicit TreeUpdate(GtkCTree* tree) : clist(GTK_CLIST(tree)) {
-        ++tree_updating;
+        ++updates_open;
         gtk_clist_freeze(clist);
     }
     ~TreeUpdate() {
         gtk_clist_thaw(clist);
-        --tree_updating;
+        --updates_open;
     }
     TreeUpdate(const TreeUpdate&) = delete;
     TreeUpdate& operator=(const TreeUpdate&) = delete;
@@ -53,6 +54,10 @@ void remove_nodes(GtkCTree* tree, const std::vector<GtkCTreeNode*>& nodes) {
 }
 
 } // namespace
+
+bool tree_updating() {
+    return updates_open > 0;
+}
 
 GtkCTree* local_tree() {
     GtkWidget* w = window_view_local ? widget_by_name(window_view_local, "ctree_local") : nullptr;

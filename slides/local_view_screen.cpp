@@ -173,7 +173,7 @@ void arm_select_timer() {
 // --- tree -----------------------------------------------------------------
 
 void tree_select(GtkCTree* tree, GtkCTreeNode* node, gint, gpointer) {
-    if (tree_updating || !node)
+    if (tree_updating() || !node)
         return;
     selected_tree_node = node;
     if (!GTK_CTREE_ROW(node)->expanded)
@@ -182,7 +182,7 @@ void tree_select(GtkCTree* tree, GtkCTreeNode* node, gint, gpointer) {
 }
 
 void tree_unselect(GtkCTree*, GtkCTreeNode* node, gint, gpointer) {
-    if (tree_updating)
+    if (tree_updating())
         return;
     const char* path = tree_node_path(node);
     if (!path)

@@ -4,7 +4,7 @@
 #include "device/i18n.h"
 #include "media/xpm.h"
 #include "ui/handle.h"
-#include "ui/navigation.h"
+#include "ui/screen_keys.h"
 
 #include <sys/stat.h>
 
