@@ -210,15 +210,16 @@ bool interface_file_write(int index, const NetworkSettings& s) {
     // The whole file is made in memory and then replaces the old one, so a
     // failed write leaves the old settings in place.
     CBuffer text;
-    std::FILE* mem = open_memstream(&text.data, &text.size);
+    File mem(open_memstream(&text.data, &text.size));
     bool ok = false;
     if (mem) {
-        setting_line_write(mem, "DEVICE", interface_table[index]);
-        setting_line_write(mem, "IPADDR", ip_format(s.address));
-        setting_line_write(mem, "NETMASK", ip_format(s.mask));
-        setting_line_write(mem, "BOOTPROTO", s.use_dhcp ? "dhcp" : "none");
-        setting_line_write(mem, "GATEWAY", ip_format(s.gateway));
-        if (std::fclose(mem) == 0)
+        setting_line_write(mem.get(), "DEVICE", interface_table[index]);
+        setting_line_write(mem.get(), "IPADDR", ip_format(s.address));
+        setting_line_write(mem.get(), "NETMASK", ip_format(s.mask));
+        setting_line_write(mem.get(), "BOOTPROTO", s.use_dhcp ? "dhcp" : "none");
+        setting_line_write(mem.get(), "GATEWAY", ip_format(s.gateway));
+        // The close writes the buffer out: its failure fails the save.
+        if (std::fclose(mem.release()) == 0)
             ok = file_replace(interface_file(index), std::string_view(text.data, text.size));
     }
     if (!ok)

@@ -22,7 +22,7 @@ int updates_open = 0;
 // Row data of a node: its path, released with the node.
 void row_path_free(gpointer data) {
     trace_line("free");
-    g_free(data);
+    GFree<gchar> path(static_cast<gchar*>(data));
 }
 
 // While the program inserts or removes rows the selection handlers stand

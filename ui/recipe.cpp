@@ -94,7 +94,7 @@ void pictures_beneath(GtkWidget* widget) {
             else
                 others = g_list_prepend(others, child);
         }
-        g_list_free(fixed->children);
+        GListCells old_order(fixed->children);
         fixed->children = g_list_concat(g_list_reverse(pictures), g_list_reverse(others));
     }
     if (GTK_IS_CONTAINER(widget)) {
