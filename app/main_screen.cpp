@@ -4,9 +4,10 @@
 #include "device/device_info.h"
 #include "device/i18n.h"
 #include "device/network.h"
-#include "device/trace.h"
+#include "device/text.h"
 #include "device/wireless.h"
 #include "remote/remote.h"
+#include "ui/handle.h"
 #include "ui/navigation.h"
 #include "ui/recipe.h"
 
@@ -27,10 +28,9 @@ bool fits_label(GtkWidget* label, const std::string& text) {
     gtk_widget_get_size_request(label, &room, nullptr);
     gtk_misc_get_padding(GTK_MISC(label), &xpad, nullptr);
     gtk_widget_ensure_style(label);
-    PangoLayout* layout = gtk_widget_create_pango_layout(label, text.c_str());
+    GObjectRef<PangoLayout> layout(gtk_widget_create_pango_layout(label, text.c_str()));
     int width = 0;
-    pango_layout_get_pixel_size(layout, &width, nullptr);
-    g_object_unref(layout);
+    pango_layout_get_pixel_size(layout.get(), &width, nullptr);
     return room <= 0 || width <= room - 2 * xpad;
 }
 

@@ -1,9 +1,9 @@
 #include "device/box.h"
 
-#include "device/command.h"
+#include "device/handle.h"
+#include "device/text.h"
 
 #include <cstdlib>
-#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,8 +19,7 @@ const std::string& sysroot() {
         std::string s = r ? r : "";
         if (!s.empty() && s[0] != '/') {
             // As getcwd will name it later ("./box", "../x/box" resolved).
-            std::unique_ptr<char, decltype(&std::free)> abs(realpath(s.c_str(), nullptr),
-                                                            &std::free);
+            Malloced<char> abs(realpath(s.c_str(), nullptr));
             char cwd[4096];
             if (abs)
                 s = abs.get();

@@ -5,8 +5,8 @@
 // This is the one place where R is applied.
 #pragma once
 
-#include <cstdio>
-#include <memory>
+#include "device/handle.h"
+
 #include <string>
 #include <string_view>
 
@@ -36,11 +36,6 @@ std::string cmd_tool(std::string_view name);
 // The same lookup for running a tool without a shell: an executable path
 // (on the box, the first match in PATH).
 std::string tool_path(std::string_view name);
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
 
 // fopen of a box file; the handle closes itself.
 File open(std::string_view box_path, const char* mode);

@@ -1,46 +1,17 @@
 #include "device/command.h"
 
-#include "device/box.h"
+#include "device/handle.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
-#include <memory>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h> // environ
 
 namespace {
-
-// A file descriptor that closes itself.
-class Fd {
-  public:
-    Fd() = default;
-    explicit Fd(int fd) : fd_(fd) {}
-    ~Fd() { reset(); }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
-    void reset(int fd = -1) {
-        if (fd_ >= 0)
-            ::close(fd_);
-        fd_ = fd;
-    }
-    int release() {
-        int fd = fd_;
-        fd_ = -1;
-        return fd;
-    }
-
-  private:
-    int fd_ = -1;
-};
 
 unsigned long children_ended = 0;
 
@@ -230,18 +201,6 @@ unsigned long children_run() {
     return children_ended;
 }
 
-std::string shell_quote(std::string_view text) {
-    std::string q = "'";
-    for (char c : text) {
-        if (c == '\'')
-            q += "'\\''";
-        else
-            q += c;
-    }
-    q += '\'';
-    return q;
-}
-
 std::string command_output(const std::string& command, std::size_t capacity, ChildLocale locale) {
     return capture("/bin/sh", shell_argv(command), capacity, locale);
 }
@@ -301,218 +260,4 @@ int program_status(const std::string& path, const std::vector<std::string>& args
     if (!child.spawn(path.c_str(), argv.data(), -1))
         return 1; // as a child that could not exec would end
     return status_code(child.wait());
-}
-
-// Both modes run the tool without a shell: the text reaches it unchanged as
-// one argument, and no shell process is started for each of the up to 300
-// names a list screen decodes.
-std::string c_str_decode(std::string_view text, std::size_t capacity) {
-    return program_output(box::fs("/usr/bin/c_str"), {"dec", std::string(text)}, capacity);
-}
-
-std::string c_str_encode(std::string_view text, std::size_t capacity) {
-    return program_output(box::fs("/usr/bin/c_str"), {"enc", std::string(text)}, capacity);
-}
-
-namespace {
-
-// The stored value of a raw value: quotes taken off, $'...' decoded.
-std::string unquote(std::string_view raw) {
-    std::size_t n = raw.size();
-    if (n >= 3 && raw[0] == '$' && raw[1] == '\'' && raw[n - 1] == '\'')
-        return c_str_decode(raw.substr(2, n - 3), 1024);
-    if (n >= 2 && raw[0] == '\'' && raw[n - 1] == '\'')
-        return std::string(raw.substr(1, n - 2));
-    if (n >= 2 && raw[0] == '"' && raw[n - 1] == '"')
-        return std::string(raw.substr(1, n - 2));
-    return std::string(raw);
-}
-
-void settings_line(const char* piece) {
-    while (*piece == '=')
-        ++piece;
-    const char* eq = std::strchr(piece, '=');
-    if (!eq)
-        return;
-    std::string key(piece, eq);
-    const char* raw = eq + 1;
-    std::string_view value(raw, std::strcspn(raw, "\n"));
-    if (value.empty())
-        return;
-    std::string stored = unquote(value);
-    setenv(key.c_str(), stored.c_str(), 1);
-}
-
-} // namespace
-
-bool settings_load(std::string_view box_path) {
-    box::File f = box::open(box_path, "re");
-    if (!f)
-        return false;
-    char piece[1024];
-    while (std::fgets(piece, sizeof piece, f.get()))
-        settings_line(piece);
-    return true;
-}
-
-std::string settings_get(const char* key, std::size_t size) {
-    const char* v = std::getenv(key);
-    if (!v || size == 0)
-        return {};
-    return std::string(v, strnlen(v, size - 1));
-}
-
-void setting_line_write(std::FILE* file, const char* key, std::string_view value) {
-    std::fputs(key, file);
-    std::fputs("=\"", file);
-    std::fwrite(value.data(), 1, value.size(), file);
-    std::fputs("\"\n", file);
-}
-
-namespace {
-
-std::string dir_of(const std::string& path) {
-    auto slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// The file a path names once its symbolic links are followed (the path
-// itself when it is no link or does not exist yet). False when a link
-// cannot be read or leads nowhere in 40 steps: the save must not replace the
-// link itself then.
-bool link_target(std::string path, std::string& target) {
-    for (int hops = 0; hops < 40; ++hops) {
-        struct stat st;
-        if (::lstat(path.c_str(), &st) != 0) {
-            if (errno != ENOENT)
-                return false;
-            target = path;
-            return true;
-        }
-        if (!S_ISLNK(st.st_mode)) {
-            target = path;
-            return true;
-        }
-        std::string next(PATH_MAX, '\0');
-        ssize_t n = ::readlink(path.c_str(), next.data(), next.size());
-        if (n <= 0 || static_cast<std::size_t>(n) >= next.size())
-            return false;
-        next.resize(static_cast<std::size_t>(n));
-        if (next[0] == '/') {
-            path = next;
-        } else {
-            std::string dir = dir_of(path);
-            path = dir.append("/").append(next);
-        }
-    }
-    return false;
-}
-
-// A name that mkostemp made from ".BASE.XXXXXX": the prefix and six
-// characters of its alphabet.
-bool own_temporary_name(std::string_view name, std::string_view prefix) {
-    if (name.size() != prefix.size() + 6 || name.substr(0, prefix.size()) != prefix)
-        return false;
-    for (char c : name.substr(prefix.size()))
-        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')))
-            return false;
-    return true;
-}
-
-// Temporary files that an earlier save of the same file left behind when
-// it was killed before its rename: regular files of our own name pattern.
-void remove_leftovers(const std::string& dir, std::string_view prefix) {
-    DIR* d = ::opendir(dir.c_str());
-    if (!d)
-        return;
-    while (dirent* e = ::readdir(d)) {
-        if (!own_temporary_name(e->d_name, prefix))
-            continue;
-        struct stat st;
-        if (::fstatat(::dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
-            ::unlinkat(::dirfd(d), e->d_name, 0);
-    }
-    ::closedir(d);
-}
-
-bool write_all(int fd, std::string_view content) {
-    while (!content.empty()) {
-        ssize_t w = ::write(fd, content.data(), content.size());
-        if (w < 0 && errno == EINTR)
-            continue;
-        if (w <= 0)
-            return false;
-        content.remove_prefix(static_cast<std::size_t>(w));
-    }
-    return true;
-}
-
-} // namespace
-
-bool file_replace(std::string_view box_path, std::string_view content) {
-    // The old file's kind, mode and owner decide the new one's: when they
-    // cannot be read, the save fails and the old file (or link) stays.
-    std::string target;
-    if (!link_target(box::fs(box_path), target))
-        return false;
-    struct stat old;
-    bool existed = ::stat(target.c_str(), &old) == 0;
-    if (!existed && errno != ENOENT)
-        return false;
-    if (existed && (!S_ISREG(old.st_mode) || ::access(target.c_str(), W_OK) != 0))
-        return false;
-
-    std::string dir = dir_of(target);
-    std::string prefix(1, '.');
-    prefix.append(target, target.rfind('/') + 1).push_back('.');
-    remove_leftovers(dir, prefix);
-    std::string tmp = dir + "/" + prefix + "XXXXXX";
-    Fd fd(::mkostemp(tmp.data(), O_CLOEXEC));
-    if (fd.get() < 0)
-        return false;
-
-    mode_t mode;
-    bool ok = true;
-    if (existed) {
-        mode = old.st_mode & 07777;
-        // The owner is given only when it differs from ours; a file whose
-        // owner cannot be kept is not replaced.
-        struct stat made;
-        ok = ::fstat(fd.get(), &made) == 0 &&
-             ((made.st_uid == old.st_uid && made.st_gid == old.st_gid) ||
-              ::fchown(fd.get(), old.st_uid, old.st_gid) == 0);
-    } else {
-        mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    ok = ok && ::fchmod(fd.get(), mode) == 0 && write_all(fd.get(), content) &&
-         ::fsync(fd.get()) == 0;
-    ok = ::close(fd.release()) == 0 && ok;
-    if (!ok || ::rename(tmp.c_str(), target.c_str()) != 0) {
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    Fd d(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (d.get() >= 0)
-        ::fsync(d.get());
-    return true;
-}
-
-void rootfs_unlock() {
-    command_status(box::cmd_path("/etc/rc.d/init.d/readonly") + " stop 1>/dev/null 2>/dev/null");
-}
-
-void rootfs_lock() {
-    command_status(box::cmd_path("/etc/rc.d/init.d/readonly") + " start 1>/dev/null 2>/dev/null");
-}
-
-void rootfs_remount_rw() {
-    command_status(box::cmd_tool("mount") + " -o remount,rw " + box::cmd_path("/"));
-}
-
-void rootfs_remount_ro() {
-    command_status(box::cmd_tool("mount") + " -o remount,ro " + box::cmd_path("/"));
 }

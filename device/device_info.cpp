@@ -3,8 +3,8 @@
 #include "device/box.h"
 #include "device/command.h"
 #include "device/i18n.h"
+#include "device/settings.h"
 #include "device/text.h"
-#include "device/trace.h"
 
 #include <cstdio>
 #include <cstring>
@@ -68,7 +68,7 @@ std::string version_text_get() {
 
 bool admin_password_check(const std::string& typed) {
     // Read directly: the secret never appears on a command line.
-    box::File f = box::open("/etc/sysconfig/admin_pw", "re");
+    File f = box::open("/etc/sysconfig/admin_pw", "re");
     if (!f)
         return false;
     char line[256] = {};

@@ -1,6 +1,8 @@
 #include "device/fs_util.h"
 
 #include "device/box.h"
+#include "device/handle.h"
+#include "device/trace.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -30,11 +32,6 @@ dirent* next_entry(DIR* d, bool& failed) {
     return e;
 }
 
-struct DirCloser {
-    void operator()(DIR* d) const { closedir(d); }
-};
-using Dir = std::unique_ptr<DIR, DirCloser>;
-
 // The process's working directory as a box path, for the console.
 std::string working_dir_text() {
     char buf[4096];
@@ -57,8 +54,8 @@ int subdirs_walk(const std::string& dir, std::vector<std::string>* names) {
     std::string path = box::fs(dir);
     Dir d(opendir(path.c_str()));
     if (!d) {
-        std::printf("%s\n", working_dir_text().c_str());
-        std::fprintf(stderr, "cannot open directory: %s\n", dir.c_str());
+        trace("%s\n", working_dir_text().c_str());
+        trace_stderr("cannot open directory: %s\n", dir.c_str());
         return -1;
     }
     bool entered = chdir(path.c_str()) == 0;
@@ -68,8 +65,7 @@ int subdirs_walk(const std::string& dir, std::vector<std::string>* names) {
         dirent* e = next_entry(d.get(), failed);
         if (!e) {
             if (failed)
-                std::fprintf(stderr, "cannot read directory: %s: %s\n", dir.c_str(),
-                             std::strerror(errno));
+                trace_stderr("cannot read directory: %s: %s\n", dir.c_str(), std::strerror(errno));
             break;
         }
         if (e->d_name[0] == '.')
@@ -84,7 +80,7 @@ int subdirs_walk(const std::string& dir, std::vector<std::string>* names) {
             // A name longer than its slot is left out: cut, it would name
             // another directory.
             if (strnlen(e->d_name, NAME_SLOT) >= NAME_SLOT) {
-                std::fprintf(stderr, "name too long: %s/%s\n", dir.c_str(), e->d_name);
+                trace_stderr("name too long: %s/%s\n", dir.c_str(), e->d_name);
                 continue;
             }
             names->emplace_back(e->d_name);
@@ -137,26 +133,26 @@ int remove_tree(const std::string& path, int options) {
         if (errno == ENOENT) {
             if (options & REMOVE_FORCE)
                 return 0;
-            std::printf("cannot remove `%s'", path.c_str());
+            trace("cannot remove `%s'", path.c_str());
             return -1;
         }
-        std::printf("unable to stat `%s'", path.c_str());
+        trace("unable to stat `%s'", path.c_str());
         return -1;
     }
     if (!S_ISDIR(st.st_mode)) {
         if (unlink(fs_path.c_str()) != 0) {
-            std::printf("unable to remove `%s'", path.c_str());
+            trace("unable to remove `%s'", path.c_str());
             return -1;
         }
         return 0;
     }
     if (!(options & REMOVE_RECURSIVE)) {
-        std::printf("%s: is a directory", path.c_str());
+        trace("%s: is a directory", path.c_str());
         return -1;
     }
     Dir d(opendir(fs_path.c_str()));
     if (!d) {
-        std::printf("unable to open `%s'", path.c_str());
+        trace("unable to open `%s'", path.c_str());
         return -1;
     }
     bool failed = false;
@@ -170,15 +166,15 @@ int remove_tree(const std::string& path, int options) {
     // What could not be read is still there: the directory stays, and the
     // removal fails below.
     if (read_failed) {
-        std::fprintf(stderr, "cannot read directory: %s: %s\n", path.c_str(), std::strerror(errno));
+        trace_stderr("cannot read directory: %s: %s\n", path.c_str(), std::strerror(errno));
         failed = true;
     }
     if (closedir(d.release()) != 0) {
-        std::printf("unable to close `%s'", path.c_str());
+        trace("unable to close `%s'", path.c_str());
         return -1;
     }
     if (rmdir(fs_path.c_str()) != 0) {
-        std::printf("unable to remove `%s'", path.c_str());
+        trace("unable to remove `%s'", path.c_str());
         return -1;
     }
     return failed ? -1 : 0;

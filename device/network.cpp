@@ -3,7 +3,12 @@
 #include "device/box.h"
 #include "device/command.h"
 #include "device/device_info.h"
+#include "device/file_replace.h"
+#include "device/handle.h"
+#include "device/readonly_root.h"
+#include "device/settings.h"
 #include "device/text.h"
+#include "device/trace.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -204,22 +209,21 @@ bool interface_file_write(int index, const NetworkSettings& s) {
     rootfs_unlock();
     // The whole file is made in memory and then replaces the old one, so a
     // failed write leaves the old settings in place.
-    char* data = nullptr;
-    std::size_t size = 0;
-    std::FILE* mem = open_memstream(&data, &size);
+    CBuffer text;
+    File mem(open_memstream(&text.data, &text.size));
     bool ok = false;
     if (mem) {
-        setting_line_write(mem, "DEVICE", interface_table[index]);
-        setting_line_write(mem, "IPADDR", ip_format(s.address));
-        setting_line_write(mem, "NETMASK", ip_format(s.mask));
-        setting_line_write(mem, "BOOTPROTO", s.use_dhcp ? "dhcp" : "none");
-        setting_line_write(mem, "GATEWAY", ip_format(s.gateway));
-        if (std::fclose(mem) == 0)
-            ok = file_replace(interface_file(index), std::string_view(data, size));
-        std::free(data);
+        setting_line_write(mem.get(), "DEVICE", interface_table[index]);
+        setting_line_write(mem.get(), "IPADDR", ip_format(s.address));
+        setting_line_write(mem.get(), "NETMASK", ip_format(s.mask));
+        setting_line_write(mem.get(), "BOOTPROTO", s.use_dhcp ? "dhcp" : "none");
+        setting_line_write(mem.get(), "GATEWAY", ip_format(s.gateway));
+        // The close writes the buffer out: its failure fails the save.
+        if (std::fclose(mem.release()) == 0)
+            ok = file_replace(interface_file(index), std::string_view(text.data, text.size));
     }
     if (!ok)
-        std::fputs("Can't open config file\n", stdout);
+        trace("Can't open config file\n");
     return ok;
 }
 
@@ -234,7 +238,7 @@ int interface_settings_write(int index, const NetworkSettings& s) {
 
 int name_server_read(PackedAddress& a) {
     a = PackedAddress{};
-    box::File f = box::open(RESOLV_CONF, "re");
+    File f = box::open(RESOLV_CONF, "re");
     if (!f)
         return 0;
     int count = 0;

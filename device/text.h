@@ -1,6 +1,8 @@
 // Small text helpers of the device layer.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,3 +27,17 @@ inline std::vector<std::string> words_of(std::string_view text) {
     }
     return words;
 }
+
+// The text as one word for the POSIX shell: 'it'\''s' form.
+std::string shell_quote(std::string_view text);
+
+// A text cut to at most `size - 1` bytes without splitting a UTF-8 character.
+std::string utf8_cut(std::string_view text, std::size_t size);
+// A printf format filled into a text of at most size - 1 bytes, cut as above.
+std::string format_cut(std::size_t size, const char* format, ...)
+    __attribute__((format(printf, 2, 3)));
+// A path made from a printf format, whole when it has at most size - 1
+// bytes. A longer one is not cut (that would name another path): the result
+// is empty and "path too long: PATH" goes to standard error.
+std::optional<std::string> path_format(std::size_t size, const char* format, ...)
+    __attribute__((format(printf, 2, 3)));

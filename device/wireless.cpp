@@ -2,7 +2,10 @@
 
 #include "device/box.h"
 #include "device/command.h"
-#include "device/trace.h"
+#include "device/readonly_root.h"
+#include "device/settings.h"
+#include "device/string_tool.h"
+#include "device/text.h"
 
 #include <strings.h>
 

@@ -86,7 +86,7 @@ void config_save() {
         show_error_message(_("The settings were not saved."));
         // OK and Back lead to the configuration screen with the entries as
         // typed, not to the confirmation behind the error.
-        previous_screen = config_screen;
+        screen_previous_set(config_screen);
         return;
     }
 

@@ -1,5 +1,6 @@
 #include "netconfig/config_save.h"
 #include "netconfig/netconfig.h"
+#include "ui/handle.h"
 
 #include "device/box_facts.h"
 #include "device/device_info.h"
@@ -60,11 +61,10 @@ void channel_items(GtkWidget* combo) {
         N_("10"),
         // TRANSLATORS: a wireless channel number; keep it unchanged.
         N_("11")};
-    GList* items = nullptr;
+    GListCells items;
     for (const char* c : channels)
-        items = g_list_append(items, const_cast<char*>(_(c)));
-    gtk_combo_set_popdown_strings(GTK_COMBO(combo), items);
-    g_list_free(items);
+        items.reset(g_list_append(items.release(), const_cast<char*>(_(c))));
+    gtk_combo_set_popdown_strings(GTK_COMBO(combo), items.get());
 }
 
 constexpr WidgetRow rows_200[] = {

@@ -82,7 +82,7 @@ void admin_password_submit() {
     }
     show_error_message(_("Password error."));
     // OK and Back on the error dialog lead to the main screen.
-    previous_screen = window_main;
+    screen_previous_set(window_main);
 }
 
 void connect_password_submit() {

@@ -3,7 +3,10 @@
 #include "device/box.h"
 #include "device/box_facts.h"
 #include "device/command.h"
+#include "device/handle.h"
 #include "device/i18n.h"
+#include "device/settings.h"
+#include "device/string_tool.h"
 #include "device/text.h"
 #include "device/trace.h"
 
@@ -90,17 +93,16 @@ std::vector<std::string> line_words(const std::string& line, std::span<const std
 // Both list files: name (encoded) and address, then words of the tool's own.
 int list_file_read(const char* box_path, std::span<const std::size_t> limits,
                    std::span<std::string> names, std::span<std::string> addresses) {
-    box::File file = box::open(box_path, "r");
+    File file = box::open(box_path, "r");
     if (!file) {
         trace_error("fopen");
         return -1;
     }
     std::size_t n = 0;
-    char* raw = nullptr;
-    std::size_t raw_size = 0;
+    CBuffer raw;
     // Whole lines: a line longer than any word limit stays one entry.
-    while (n < names.size() && getline(&raw, &raw_size, file.get()) != -1) {
-        std::vector<std::string> words = line_words(raw, limits);
+    while (n < names.size() && getline(&raw.data, &raw.size, file.get()) != -1) {
+        std::vector<std::string> words = line_words(raw.data, limits);
         // The first word is decoded before the line is judged: a line of
         // one word still reaches the string tool, then ends the reading.
         std::string name = words.empty() ? std::string() : c_str_decode(words[0], 1024);
@@ -110,7 +112,6 @@ int list_file_read(const char* box_path, std::span<const std::size_t> limits,
         addresses[n] = utf8_cut(words[1], ADDRESS_SIZE);
         ++n;
     }
-    std::free(raw);
     for (std::size_t i = n; i < names.size(); ++i) {
         names[i].clear();
         addresses[i].clear();
@@ -135,17 +136,13 @@ int history_list_read(std::span<std::string, HISTORY_LIST_MAX> names,
 }
 
 std::optional<std::string> default_remote_password() {
-    static constexpr std::string_view key = "DEFAULT_REMOTE_PASSWORD=";
     std::ifstream file(box::fs("/etc/sysconfig/remote"));
     std::optional<std::string> value;
-    std::string line;
-    while (std::getline(file, line)) {
-        if (line.compare(0, key.size(), key) != 0)
-            continue;
-        std::string v = line.substr(key.size());
-        if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
-            v = v.substr(1, v.size() - 2);
-        value = v; // a later line replaces an earlier one, as in the settings files
+    std::string text;
+    while (std::getline(file, text)) {
+        std::optional<SettingLine> line = setting_line_parse(text);
+        if (line && line->key == "DEFAULT_REMOTE_PASSWORD")
+            value = setting_value(*line); // a later line replaces an earlier one
     }
     if (value && value->empty())
         value.reset();

@@ -41,7 +41,8 @@ int history_list_read(std::span<std::string, HISTORY_LIST_MAX> names,
 
 // The deployment's default remote password (DEFAULT_REMOTE_PASSWORD in
 // /etc/sysconfig/remote), read from the file at each use and never kept in
-// the environment; none when the file or the key is missing or empty.
+// the environment; none when the file or the key is missing or empty. Its
+// lines are read as the settings store reads them (setting_line_parse).
 std::optional<std::string> default_remote_password();
 
 // The first steps of a connection: on a box that uses the default password

@@ -1,5 +1,6 @@
 // window_search: a computer found by its typed address, probed, added and
 // connected.
+#include "device/text.h"
 #include "remote/remote.h"
 #include "remote/remote_screens.h"
 #include "remote/remote_tool.h"
@@ -8,7 +9,6 @@
 #include "device/device_info.h"
 #include "device/i18n.h"
 #include "device/network.h"
-#include "device/trace.h"
 #include "ui/dialogs.h"
 #include "ui/navigation.h"
 #include "ui/recipe.h"

@@ -2,24 +2,27 @@
 
 #include "device/device_info.h"
 #include "device/fs_util.h"
+#include "device/text.h"
 #include "device/trace.h"
 #include "media/xpm.h"
 #include "slides/project_store.h"
 #include "slides/slides.h"
+#include "ui/handle.h"
 #include "ui/recipe.h"
 #include "ui/registry.h"
 
 #include <optional>
 #include <vector>
 
-int tree_updating = 0;
-
 namespace {
+
+// How many TreeUpdate scopes are open.
+int updates_open = 0;
 
 // Row data of a node: its path, released with the node.
 void row_path_free(gpointer data) {
     trace_line("free");
-    g_free(data);
+    GFree<gchar> path(static_cast<gchar*>(data));
 }
 
 // While the program inserts or removes rows the selection handlers stand
@@ -27,12 +30,12 @@ void row_path_free(gpointer data) {
 struct TreeUpdate {
     GtkCList* clist;
     explicit TreeUpdate(GtkCTree* tree) : clist(GTK_CLIST(tree)) {
-        ++tree_updating;
+        ++updates_open;
         gtk_clist_freeze(clist);
     }
     ~TreeUpdate() {
         gtk_clist_thaw(clist);
-        --tree_updating;
+        --updates_open;
     }
     TreeUpdate(const TreeUpdate&) = delete;
     TreeUpdate& operator=(const TreeUpdate&) = delete;
@@ -52,6 +55,10 @@ void remove_nodes(GtkCTree* tree, const std::vector<GtkCTreeNode*>& nodes) {
 
 } // namespace
 
+bool tree_updating() {
+    return updates_open > 0;
+}
+
 GtkCTree* local_tree() {
     GtkWidget* w = window_view_local ? widget_by_name(window_view_local, "ctree_local") : nullptr;
     return w ? GTK_CTREE(w) : nullptr;
@@ -69,17 +76,14 @@ GtkCTreeNode* add_tree_node(GtkCTreeNode* parent, const char* text, const std::s
     GtkCTree* tree = local_tree();
     if (!tree)
         return nullptr;
-    GdkBitmap* mask = nullptr;
-    GdkPixmap* icon = xpm_icon_load(window_main, icon_file, &mask);
+    GdkBitmap* raw_mask = nullptr;
+    GObjectRef<GdkPixmap> icon(xpm_icon_load(window_main, icon_file, &raw_mask));
+    GObjectRef<GdkBitmap> mask(raw_mask);
     std::string shown = display_text(text);
     gchar* texts[1] = {shown.data()};
-    GtkCTreeNode* node = gtk_ctree_insert_node(tree, parent, nullptr, texts, 0, icon, mask, icon,
-                                               mask, FALSE, expanded);
+    GtkCTreeNode* node = gtk_ctree_insert_node(tree, parent, nullptr, texts, 0, icon.get(),
+                                               mask.get(), icon.get(), mask.get(), FALSE, expanded);
     gtk_ctree_node_set_row_data_full(tree, node, g_strdup(path.c_str()), row_path_free);
-    if (icon)
-        g_object_unref(icon);
-    if (mask)
-        g_object_unref(mask);
     return node;
 }
 

@@ -6,9 +6,9 @@
 
 #include <string>
 
-// While the program itself inserts or removes rows, tree_updating is
-// non-zero and the tree's selection handlers must ignore what they see.
-extern int tree_updating;
+// True while the program itself inserts or removes rows: the tree's
+// selection handlers must ignore what they see then.
+bool tree_updating();
 
 GtkCTree* local_tree();
 // The node's path (row data), or null for a node without data.

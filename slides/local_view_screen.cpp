@@ -4,6 +4,7 @@
 #include "device/command.h"
 #include "device/fs_util.h"
 #include "device/i18n.h"
+#include "device/text.h"
 #include "device/trace.h"
 #include "media/image.h"
 #include "media/xpm.h"
@@ -12,6 +13,7 @@
 #include "slides/project_store.h"
 #include "slides/slides.h"
 #include "ui/dialogs.h"
+#include "ui/handle.h"
 #include "ui/list_items.h"
 #include "ui/navigation.h"
 #include "ui/recipe.h"
@@ -78,24 +80,22 @@ gboolean slide_press(GtkWidget* item, GdkEventButton* event, gpointer) {
 
 GtkWidget* make_slide_thumbnail_box(const std::string& slides_dir, const char* name) {
     // A thumbnail path that does not fit is not looked for: the fallback shows.
-    GdkPixmap* pixmap = nullptr;
+    GObjectRef<GdkPixmap> pixmap;
     if (std::optional<std::string> thumb =
             path_format(STORE_TEXT_SIZE, "%s/%s/%s", slides_dir.c_str(), ".thumb", name)) {
-        pixmap = image_pixmap_load_within(thumb->c_str(), THUMBNAIL_MAX_W, THUMBNAIL_MAX_H);
+        pixmap.reset(image_pixmap_load_within(thumb->c_str(), THUMBNAIL_MAX_W, THUMBNAIL_MAX_H));
         trace("-%s-\n", thumb->c_str());
     }
     if (pixmap) {
         int w = 0, h = 0;
-        gdk_drawable_get_size(pixmap, &w, &h);
+        gdk_drawable_get_size(pixmap.get(), &w, &h);
         thumbnails_bytes += 4LL * w * h;
-        if (thumbnails_bytes > THUMBNAILS_BYTES_MAX) {
-            g_object_unref(pixmap);
-            pixmap = nullptr;
-        }
+        if (thumbnails_bytes > THUMBNAILS_BYTES_MAX)
+            pixmap.reset();
     }
     if (!pixmap) {
         std::string fallback = format_cut(STORE_TEXT_SIZE, "%s/%s", PIXMAPS_DIR, "image.xpm");
-        pixmap = xpm_icon_load(window_main, fallback.c_str(), nullptr);
+        pixmap.reset(xpm_icon_load(window_main, fallback.c_str(), nullptr));
     }
     GtkWidget* box = gtk_hbox_new(FALSE, 0);
     gtk_container_set_border_width(GTK_CONTAINER(box), 2);
@@ -103,9 +103,7 @@ GtkWidget* make_slide_thumbnail_box(const std::string& slides_dir, const char* n
     gtk_frame_set_shadow_type(GTK_FRAME(frame), GTK_SHADOW_OUT);
     gtk_container_set_border_width(GTK_CONTAINER(frame), 5);
     gtk_box_pack_start(GTK_BOX(box), frame, FALSE, FALSE, 3);
-    GtkWidget* picture = gtk_pixmap_new(pixmap, nullptr);
-    if (pixmap)
-        g_object_unref(pixmap); // the picture holds its own
+    GtkWidget* picture = pixmap_widget_new(pixmap.release(), nullptr);
     gtk_container_add(GTK_CONTAINER(frame), picture);
     GtkWidget* label = gtk_label_new(display_text(name).c_str());
     gtk_box_pack_start(GTK_BOX(box), label, FALSE, FALSE, 3);
@@ -175,7 +173,7 @@ void arm_select_timer() {
 // --- tree -----------------------------------------------------------------
 
 void tree_select(GtkCTree* tree, GtkCTreeNode* node, gint, gpointer) {
-    if (tree_updating || !node)
+    if (tree_updating() || !node)
         return;
     selected_tree_node = node;
     if (!GTK_CTREE_ROW(node)->expanded)
@@ -184,7 +182,7 @@ void tree_select(GtkCTree* tree, GtkCTreeNode* node, gint, gpointer) {
 }
 
 void tree_unselect(GtkCTree*, GtkCTreeNode* node, gint, gpointer) {
-    if (tree_updating)
+    if (tree_updating())
         return;
     const char* path = tree_node_path(node);
     if (!path)
@@ -350,11 +348,10 @@ void delay_choices(GtkWidget* w) {
         N_("60 sec"),
         // TRANSLATORS: keep the number first (see "3 sec").
         N_("120 sec")};
-    GList* items = nullptr;
+    GListCells items;
     for (const char* choice : delays)
-        items = g_list_append(items, const_cast<char*>(_(choice)));
-    gtk_combo_set_popdown_strings(GTK_COMBO(w), items);
-    g_list_free(items);
+        items.reset(g_list_append(items.release(), const_cast<char*>(_(choice))));
+    gtk_combo_set_popdown_strings(GTK_COMBO(w), items.get());
 }
 
 void entry_read_only(GtkWidget* w) {

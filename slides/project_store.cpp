@@ -1,6 +1,7 @@
 #include "slides/project_store.h"
 
 #include "device/box.h"
+#include "device/text.h"
 #include "device/trace.h"
 
 #include <cstdio>
@@ -43,7 +44,7 @@ void file_list_discard() {
 
 void read_project_file(const std::string& path) {
     file_list_discard();
-    box::File file = box::open(path, "rb");
+    File file = box::open(path, "rb");
     trace("Project file: %s\n", path.c_str());
     if (!file)
         return;

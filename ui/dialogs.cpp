@@ -1,7 +1,7 @@
 #include "ui/dialogs.h"
 
 #include "device/i18n.h"
-#include "device/trace.h"
+#include "device/text.h"
 #include "ui/navigation.h"
 #include "ui/recipe.h"
 

@@ -1,6 +1,7 @@
 #include "ui/keyboard.h"
 
 #include "device/i18n.h"
+#include "ui/handle.h"
 #include "ui/keyboard_place.h"
 #include "ui/recipe.h"
 
@@ -338,9 +339,8 @@ GtkWidget* panel_build(const char* name, const char* title, const char* top,
                                       .rows = layout});
     // The panel answers touches even while a modal screen holds the
     // toolkit's grab: a window group of its own has a grab of its own.
-    GtkWindowGroup* group = gtk_window_group_new();
-    gtk_window_group_add_window(group, GTK_WINDOW(window));
-    g_object_unref(group);
+    gtk_window_group_add_window(GObjectRef<GtkWindowGroup>(gtk_window_group_new()).get(),
+                                GTK_WINDOW(window));
     for (const Key& k : keys) {
         GtkWidget* b = widget_find(window, k.name);
         if (!b)

@@ -71,10 +71,7 @@ GtkWidget* item_content_new(GtkWidget* window, const char* icon_path, const char
     // A missing icon gives the one-pixel placeholder: the row shows its label.
     GdkBitmap* mask = nullptr;
     GdkPixmap* pixmap = xpm_icon_load(window, icon_path, &mask);
-    GtkWidget* picture = gtk_pixmap_new(pixmap, mask);
-    g_object_unref(pixmap);
-    if (mask)
-        g_object_unref(mask);
+    GtkWidget* picture = pixmap_widget_new(pixmap, mask);
 
     GtkWidget* label = gtk_label_new(display_text(text).c_str());
     trace("%s\n", text);

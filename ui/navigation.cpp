@@ -33,6 +33,10 @@ void screen_first_show(GtkWidget* screen) {
     current_screen = screen;
 }
 
+void screen_previous_set(GtkWidget* screen) {
+    previous_screen = screen;
+}
+
 void screen_back() {
     const ScreenEntry* e = screen_entry(current_screen);
     screen_show(e && e->back ? *e->back : previous_screen);

@@ -2,12 +2,13 @@
 #pragma once
 
 #include "ui/registry.h"
+#include "ui/screen_keys.h"
 
 #include <gtk/gtk.h>
 
 extern GtkWidget* current_screen;
-// Set by screen_show; a caller may point it elsewhere where Back from the
-// next screen must lead there.
+// Set by screen_show, and by screen_previous_set where Back from the next
+// screen must lead elsewhere.
 extern GtkWidget* previous_screen;
 
 // Makes `screen` current: records the previous screen, runs the new one's
@@ -19,9 +20,9 @@ void screen_prepare(GtkWidget* screen);
 // The first screen of the run: shown and made current, no prepare hook.
 void screen_first_show(GtkWidget* screen);
 void screen_back();
+// Where Back (and a message dialog's OK) from the current screen leads: in
+// place of the screen that was current before it.
+void screen_previous_set(GtkWidget* screen);
 void screen_home();
-// The key handler of most screens: F5, F6, Escape, F12, BackSpace. Never
-// reports the key as handled.
-gboolean screen_key_press(GtkWidget* window, GdkEventKey* event, gpointer);
 // Runs every pending event (and due timer); never waits for new ones.
 void flush_events();

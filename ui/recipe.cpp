@@ -3,7 +3,8 @@
 #include "device/box.h"
 #include "device/i18n.h"
 #include "media/xpm.h"
-#include "ui/navigation.h"
+#include "ui/handle.h"
+#include "ui/screen_keys.h"
 
 #include <sys/stat.h>
 
@@ -93,14 +94,13 @@ void pictures_beneath(GtkWidget* widget) {
             else
                 others = g_list_prepend(others, child);
         }
-        g_list_free(fixed->children);
+        GListCells old_order(fixed->children);
         fixed->children = g_list_concat(g_list_reverse(pictures), g_list_reverse(others));
     }
     if (GTK_IS_CONTAINER(widget)) {
-        GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
-        for (GList* c = children; c; c = c->next)
+        GListCells children(gtk_container_get_children(GTK_CONTAINER(widget)));
+        for (GList* c = children.get(); c; c = c->next)
             pictures_beneath(GTK_WIDGET(c->data));
-        g_list_free(children);
     }
 }
 
@@ -233,10 +233,7 @@ std::string display_text(const char* text) {
         return {};
     if (g_utf8_validate(text, -1, nullptr))
         return text;
-    gchar* valid = g_utf8_make_valid(text, -1);
-    std::string out = valid;
-    g_free(valid);
-    return out;
+    return GFree<gchar>(g_utf8_make_valid(text, -1)).get();
 }
 
 void label_set(GtkWidget* screen, const char* name, const char* text) {
@@ -249,22 +246,24 @@ std::string entry_text(GtkWidget* screen, const char* name) {
     return entry ? gtk_entry_get_text(GTK_ENTRY(entry)) : "";
 }
 
+GtkWidget* pixmap_widget_new(GdkPixmap* pixmap, GdkBitmap* mask) {
+    GObjectRef<GdkPixmap> given_pixmap(pixmap);
+    GObjectRef<GdkBitmap> given_mask(mask);
+    return gtk_pixmap_new(pixmap, mask);
+}
+
 GtkWidget* placeholder_picture_new(GtkWidget* window) {
     GdkBitmap* mask = nullptr;
     GdkPixmap* pixmap = placeholder_pixmap_new(gtk_widget_get_colormap(window), &mask);
     if (!pixmap)
         g_error("Couldn't create replacement pixmap.");
-    GtkWidget* picture = gtk_pixmap_new(pixmap, mask);
-    g_object_unref(pixmap);
-    if (mask)
-        g_object_unref(mask);
-    return picture;
+    return pixmap_widget_new(pixmap, mask);
 }
 
 GtkWidget* picture_widget_new(GtkWidget* window, const char* file_name) {
     if (!file_name || !*file_name)
         return placeholder_picture_new(window);
-    char* path = pixmap_file_find("../pixmaps", file_name);
+    GFree<char> path(pixmap_file_find("../pixmaps", file_name));
     if (!path) {
         // TRANSLATORS: a warning in the program's log, not on the screen; %s
         // is the name of a picture file.
@@ -272,38 +271,30 @@ GtkWidget* picture_widget_new(GtkWidget* window, const char* file_name) {
         return placeholder_picture_new(window);
     }
     GdkBitmap* mask = nullptr;
-    GdkPixmap* pixmap = xpm_file_load(gtk_widget_get_colormap(window), path, &mask);
+    GdkPixmap* pixmap = xpm_file_load(gtk_widget_get_colormap(window), path.get(), &mask);
     if (!pixmap) {
         // TRANSLATORS: a warning in the program's log, not on the screen; %s
         // is the path of a picture file.
-        g_warning(_("Error loading pixmap file: %s"), path);
-        g_free(path);
+        g_warning(_("Error loading pixmap file: %s"), path.get());
         return placeholder_picture_new(window);
     }
-    g_free(path);
-    GtkWidget* picture = gtk_pixmap_new(pixmap, mask);
-    g_object_unref(pixmap);
-    if (mask)
-        g_object_unref(mask);
-    return picture;
+    return pixmap_widget_new(pixmap, mask);
 }
 
 char* pixmap_file_find(const char* directory, const char* file_name) {
-    char* path = g_strdup_printf("%s/%s", directory, file_name);
+    GFree<char> path(g_strdup_printf("%s/%s", directory, file_name));
     struct stat st;
-    if (stat(box::fs(path).c_str(), &st) == 0 && S_ISREG(st.st_mode))
-        return path;
-    g_free(path);
+    if (stat(box::fs(path.get()).c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        return path.release();
     return nullptr;
 }
 
 void widget_destroy_tree(GtkWidget* widget, gpointer) {
     if (GTK_IS_CONTAINER(widget)) {
         // A copy of the children: destroying a child changes the container.
-        GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
-        for (GList* c = children; c; c = c->next)
+        GListCells children(gtk_container_get_children(GTK_CONTAINER(widget)));
+        for (GList* c = children.get(); c; c = c->next)
             widget_destroy_tree(GTK_WIDGET(c->data), nullptr);
-        g_list_free(children);
     }
     gtk_widget_destroy(widget);
 }

@@ -112,6 +112,9 @@ inline void label_set(GtkWidget* screen, const char* name, const std::string& te
 std::string entry_text(GtkWidget* screen, const char* name);
 
 GtkWidget* picture_widget_new(GtkWidget* window, const char* file_name);
+// A picture widget of the pixmap and its mask (either may be null); the
+// references given are dropped, the widget holds its own.
+GtkWidget* pixmap_widget_new(GdkPixmap* pixmap, GdkBitmap* mask);
 GtkWidget* placeholder_picture_new(GtkWidget* window);
 // A new path "directory/file" when it names a regular file, else nullptr;
 // g_free it.

@@ -1,7 +1,7 @@
 // The settings loader and its lookups on any file: no lookup gives more than
 // its size allows, and a key whose last line sets a plain value (no quotes,
 // no dollar form) reads back as exactly that value.
-#include "device/command.h"
+#include "device/settings.h"
 #include "tests/fuzz/fuzz_box.h"
 
 #include <map>

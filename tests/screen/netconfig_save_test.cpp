@@ -1,8 +1,8 @@
 // The save of the configuration screen: the address check, the confirmation,
 // the files and tool calls it writes in their order, and the restart.
+#include "device/settings.h"
 #include "tests/screen/netconfig_support.h"
 
-#include "device/command.h"
 #include "ui/dialogs.h"
 
 #include <cstdio>

@@ -2,6 +2,11 @@
 // against a simulated box and tools of the tests' own.
 #include "device/box.h"
 #include "device/command.h"
+#include "device/file_replace.h"
+#include "device/readonly_root.h"
+#include "device/settings.h"
+#include "device/string_tool.h"
+#include "device/text.h"
 #include "tests/support/sim_box.h"
 #include "tests/unit/device_test_util.h"
 

@@ -1,6 +1,6 @@
 // Facts about the box and its actions, from the box's own tools.
-#include "device/command.h"
 #include "device/device_info.h"
+#include "device/text.h"
 #include "tests/support/sim_box.h"
 #include "tests/unit/device_test_util.h"
 

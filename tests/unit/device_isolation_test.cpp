@@ -1,8 +1,9 @@
 // On a simulated box the host's own system tools are never run, even when
 // the box lacks them and the search path offers them.
-#include "device/command.h"
 #include "device/device_info.h"
 #include "device/network.h"
+#include "device/readonly_root.h"
+#include "device/text.h"
 #include "device/wireless.h"
 #include "tests/support/sim_box.h"
 #include "tests/unit/device_test_util.h"

@@ -3,6 +3,8 @@
 #include "device/command.h"
 #include "device/device_info.h"
 #include "device/network.h"
+#include "device/string_tool.h"
+#include "device/text.h"
 #include "tests/support/sim_box.h"
 
 #include <clocale>

@@ -1,7 +1,7 @@
 // The wired addressing: address texts, live interface state from the box's
 // ifconfig and route, the interface file, the name server, the DHCP server.
-#include "device/command.h"
 #include "device/network.h"
+#include "device/text.h"
 #include "tests/support/sim_box.h"
 #include "tests/unit/device_test_util.h"
 

@@ -1,5 +1,5 @@
 // Texts cut to their buffers, and paths that are never cut.
-#include "device/trace.h"
+#include "device/text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The wireless settings: read through the settings store, written through
 // the box's setconf and c_str.
-#include "device/command.h"
+#include "device/string_tool.h"
 #include "device/wireless.h"
 #include "tests/support/sim_box.h"
 #include "tests/unit/device_test_util.h"

@@ -1,5 +1,6 @@
 // The remote tool interface without screens: running the tool, its status
 // messages, the two list-file readers and the default password setting.
+#include "device/settings.h"
 #include "remote/remote_tool.h"
 #include "tests/support/sim_box.h"
 
@@ -188,4 +189,15 @@ TEST(RemoteTool, ListReadersDecodeTheFirstWordOfTheLineTheyStopAt) {
         EXPECT_EQ(names[0], "a");
         EXPECT_EQ(box.call_lines(), c.decoded);
     }
+}
+
+TEST(RemoteTool, DefaultPasswordReadsAsTheSettingsStoreDoes) {
+    SimBox box;
+    // A later line replaces an earlier one; a line with no value sets nothing.
+    box.write("/etc/sysconfig/remote",
+              "DEFAULT_REMOTE_PASSWORD=first\nDEFAULT_REMOTE_PASSWORD=\"second\"\n"
+              "DEFAULT_REMOTE_PASSWORD=\nDEFAULT_REMOTE_PASSWORD_OLD=x\n");
+    EXPECT_EQ(default_remote_password(), std::optional<std::string>("second"));
+    ASSERT_TRUE(settings_load("/etc/sysconfig/remote"));
+    EXPECT_STREQ(std::getenv("DEFAULT_REMOTE_PASSWORD"), "second");
 }
