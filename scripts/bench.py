@@ -12,7 +12,7 @@ window is printed beside it. Then the screens' own cost against the external
 work they must do (tests/bench/bench_screens.cpp), on photographs drawn by
 ImageMagick: baseline and progressive JPEG and PNG, 1024 x 768 to 2560 x 1920.
 Needs strace and ImageMagick.
-Usage: python3 scripts/bench.py [--startup] [--build DIR] [--no-build] [--pin CPUS] [RUNS]
+Usage: python3 scripts/bench.py [--startup] [--slides] [--build DIR] [--no-build] [--pin CPUS] [RUNS]
 (--no-build: run the binaries of DIR as they are; --pin: start-up runs on
 those processors, as taskset -c takes them)"""
 
@@ -185,6 +185,95 @@ def draw_photos(folder):
         os.remove(base + ".ppm")
 
 
+SLIDE_SIZES = ["1024x768", "1600x1200", "2560x1920", "4000x3000"]
+SLIDE_FORMATS = [("baseline JPEG", ".baseline.jpg"), ("progressive JPEG", ".progressive.jpg"),
+                 ("PNG", ".png")]
+
+
+def draw_slides(folder):
+    """Two photograph-like pictures (fractal plasma, seeded) of each size in
+    each slide format: slide_{size}_{a,b}{suffix}."""
+    for i, size in enumerate(SLIDE_SIZES):
+        for j in "ab":
+            base = os.path.join(folder, f"slide_{size}_{j}")
+            subprocess.run(["convert", "-size", size, "-seed", str(2 * i + (j == "b") + 1),
+                            "plasma:fractal", "-blur", "0x2", base + ".ppm"], check=True)
+            subprocess.run(["convert", base + ".ppm", "-quality", "90", base + ".baseline.jpg"],
+                           check=True)
+            subprocess.run(["convert", base + ".ppm", "-quality", "90", "-interlace", "JPEG",
+                            base + ".progressive.jpg"], check=True)
+            subprocess.run(["convert", base + ".ppm", base + ".png"], check=True)
+            os.remove(base + ".ppm")
+
+
+def slide_steps(runs):
+    """Key press to slide drawn, measured from outside on the real binary
+    (tests/bench/slide_probe.c: XDamage on the player's window, then sample
+    pixels against a plain decode), against a plain program's decode of the
+    same file by gdk-pixbuf and upload of the part the player shows, step by
+    step in turn. With --pin, the X server, the kiosk and the probe share
+    those processors."""
+    build("ombrix", "bench_slide_probe")
+    pictures = tempfile.mkdtemp(prefix="ombrix-slides-")
+    box, x = e2e.Box(), e2e.XServer()
+    cpus = None
+    if PIN:
+        cpus = {int(c) for part in PIN.split(",") for c in
+                (range(int(part.split("-")[0]), int(part.split("-")[-1]) + 1))}
+        os.sched_setaffinity(x.proc.pid, cpus)
+    kiosk = None
+    try:
+        draw_slides(pictures)
+        project = "/slides/" + "Bench".encode().hex()
+        order = [f"slide_{size}_{j}{suffix}" for _, suffix in SLIDE_FORMATS
+                 for size in SLIDE_SIZES for j in "ab"]
+        for name in order:
+            with open(os.path.join(pictures, name), "rb") as f:
+                data = f.read()
+            os.makedirs(box.path(project + "/slides"), exist_ok=True)
+            with open(box.path(project + "/slides/" + name), "wb") as f:
+                f.write(data)
+        box.write(project + "/prj.prj", "".join(n + "\r\n" for n in order))
+        preexec = (lambda: os.sched_setaffinity(0, cpus)) if cpus else None
+        kiosk = e2e.Kiosk(os.path.join(BUILD, "ombrix"), box, x, preexec=preexec)
+        kiosk.wait_screen("Main")
+        kiosk.key("F6")
+        kiosk.wait_screen("view local")
+        kiosk.key("Down")
+        kiosk.wait_output(r"^File: ")
+        kiosk.key("F7")
+        kiosk.wait_screen("window1")
+        pin = ["taskset", "-c", PIN] if PIN else []
+        probe = os.path.join(BUILD, "bench_slide_probe")
+        env = dict(os.environ, DISPLAY=x.display)
+        for k, (fmt, suffix) in enumerate(SLIDE_FORMATS):
+            for s, size in enumerate(SLIDE_SIZES):
+                a = box.path(project + "/slides/" + order[2 * (k * len(SLIDE_SIZES) + s)])
+                b = a.replace("_a.", "_b.")
+                kiosk.wait_output(r"^-" + re.escape(project + "/slides/" + os.path.basename(a)))
+                time.sleep(0.3)
+                out = subprocess.run([*pin, probe, str(runs), a, b], env=env, capture_output=True,
+                                     text=True)
+                if out.returncode != 0:
+                    raise RuntimeError(out.stderr.strip())
+                pairs = [tuple(map(float, line.split())) for line in out.stdout.splitlines()]
+                ratios = [t / p for t, p in pairs]
+                w, h = size.split("x")
+                goal = 1.05 if size == SLIDE_SIZES[0] else 1.00
+                print(f"slide step, {w} x {h} {fmt}: kiosk "
+                      f"{statistics.median(t for t, _ in pairs):.1f} ms, plain decode and upload "
+                      f"{statistics.median(p for _, p in pairs):.1f} ms, {spread(ratios)}, "
+                      f"goal <= {goal:.2f}")
+                sys.stdout.flush()
+                kiosk.key("space", "space")  # on to the next pair
+    finally:
+        if kiosk:
+            kiosk.stop()
+        x.stop()
+        box.cleanup()
+        subprocess.run(["rm", "-rf", pictures])
+
+
 def screens(runs):
     build("bench_screens")
     binary = os.path.join(BUILD, "tests", "bench_screens")
@@ -221,7 +310,12 @@ if __name__ == "__main__":
         i = args.index("--build")
         BUILD = os.path.abspath(args[i + 1])
         del args[i:i + 2]
+    only_slides = "--slides" in args
+    args = [a for a in args if a != "--slides"]
     rounds = int(args[0]) if args else 15
-    startup(rounds)
+    if not only_slides:
+        startup(rounds)
     if not only_startup:
+        slide_steps(rounds)
+    if not only_startup and not only_slides:
         screens(rounds)
