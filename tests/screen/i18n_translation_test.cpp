@@ -492,12 +492,8 @@ TEST(Translation, ConfigurationSave) {
     EXPECT_EQ(title(config_screen), T("config"));
     expect_shows(k, config_screen, "label_version", "2.0-117-en");
 
-    // A wrong address first, then a save that is carried out.
+    // A wrong address first: refused before the question is asked.
     k.set_text(config_screen, "entry_ip", "192.168.100.300");
-    answer(k, window_check_message, "button_check_ok", [&] {
-        expect_shows(k, window_check_message, "label_check_message",
-                     T("Are you sure to save change?"));
-    });
     k.click(config_screen, "button_config_ok");
     ASSERT_EQ(current_screen, window_error_message);
     expect_shows(k, window_error_message, "label_error_message", T("Enter IP format error."));
@@ -506,6 +502,8 @@ TEST(Translation, ConfigurationSave) {
 
     k.set_text(config_screen, "entry_ip", "192.168.100.2");
     answer(k, window_check_message, "button_check_ok", [&] {
+        expect_shows(k, window_check_message, "label_check_message",
+                     T("Are you sure to save change?"));
         answer(k, window_info_message, "button_dlg_ok", [&] {
             expect_shows(k, window_check_message, "label_check_message", T("In process..."));
             expect_shows(k, window_info_message, "label_info_message", T("System reboot now."));
