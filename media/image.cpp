@@ -10,7 +10,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -159,6 +162,85 @@ GdkPixmap* pixmap_from_pixbuf(GdkPixbuf* pixbuf) {
     return pixmap;
 }
 
+// Reads n bytes at the file's position; false if it holds fewer.
+bool read_all(int fd, unsigned char* to, std::size_t n) {
+    while (n > 0) {
+        ssize_t got = read(fd, to, n);
+        if (got <= 0)
+            return false;
+        to += got;
+        n -= std::size_t(got);
+    }
+    return true;
+}
+
+struct FdCloser {
+    int fd;
+    ~FdCloser() {
+        if (fd >= 0)
+            close(fd);
+    }
+};
+
+// Structures that a check finds in the first bytes of every ordinary file.
+constexpr std::size_t HEAD_BYTES = std::size_t(64) << 10;
+
+struct ImageUnref {
+    void operator()(GdkImage* image) const { g_object_unref(image); }
+};
+
+// A JPEG or PNG slide that the view shows whole, on plain true colour:
+// decoded from one read of the file straight into the band of rows that goes
+// to the X server, in the pixels the pixbuf path gives. Null when the picture is not such a one
+// (the pixbuf path then decides; it refuses what fails here for good as well).
+GdkPixmap* fitting_pixmap_load(const std::string& path, int view_w, int view_h) {
+    GdkColormap* colormap = gdk_rgb_get_colormap();
+    GdkVisual* visual = gdk_colormap_get_visual(colormap);
+    if (view_w <= 0 || view_h <= 0 || !plain_true_colour(visual))
+        return nullptr;
+    // One open and one read of the file's first bytes for its structure (a
+    // check that succeeds on them gives what it gives on the whole file);
+    // the rest of the file is read into the same buffer only for a picture
+    // that fits. The file's bytes and the decode's working memory stay within
+    // the budget together.
+    FdCloser file{open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+    struct stat st {};
+    if (file.fd < 0 || fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0 ||
+        st.st_size > IMAGE_WORK_MAX)
+        return nullptr;
+    const auto size = std::size_t(st.st_size);
+    const std::size_t head = std::min(size, HEAD_BYTES);
+    std::unique_ptr<unsigned char[]> bytes(new unsigned char[size]); // all written before use
+    ImageFacts facts;
+    if (!read_all(file.fd, bytes.get(), head) || !image_check(bytes.get(), head, facts) ||
+        !within_limits(facts.width, facts.height) || facts.width > view_w ||
+        facts.height > view_h || (long long)size + facts.decode_bytes > IMAGE_WORK_MAX ||
+        (facts.format != ImageFormat::Jpeg && facts.format != ImageFormat::Png) ||
+        !read_all(file.fd, bytes.get() + head, size - head))
+        return nullptr;
+    const int w = facts.width, h = facts.height;
+    const int band = std::clamp((256 << 10) / (w * 4), 1, h); // as pixmap_from_pixbuf's
+    std::unique_ptr<GdkImage, ImageUnref> image(gdk_image_new(GDK_IMAGE_NORMAL, visual, w, band));
+    if (!image || !host_order_pixels(image.get()))
+        return nullptr;
+    GdkPixmap* pixmap = gdk_pixmap_new(
+        gdk_screen_get_root_window(gdk_colormap_get_screen(colormap)), w, h, visual->depth);
+    gdk_drawable_set_colormap(pixmap, colormap);
+    GdkGC* gc = gdk_gc_new(pixmap);
+    PixelRows rows{
+        static_cast<unsigned char*>(image->mem), std::size_t(image->bpl), band,
+        [&](int y, int n) { gdk_draw_image(pixmap, gc, image.get(), 0, 0, 0, y, w, n); }};
+    bool decoded = facts.format == ImageFormat::Jpeg
+                       ? jpeg_decode_pixels(bytes.get(), size, w, h, rows)
+                       : png_decode_pixels(bytes.get(), size, w, h, rows);
+    g_object_unref(gc);
+    if (!decoded) {
+        g_object_unref(pixmap);
+        return nullptr;
+    }
+    return pixmap;
+}
+
 } // namespace
 
 GdkPixbuf* image_pixbuf_load(const std::string& path, int view_w, int view_h) {
@@ -197,7 +279,10 @@ GdkPixbuf* image_pixbuf_load(const std::string& path, int view_w, int view_h) {
 }
 
 GdkPixmap* image_pixmap_load(const char* box_path, int view_w, int view_h) {
-    GdkPixbuf* pixbuf = image_pixbuf_load(box::fs(box_path), view_w, view_h);
+    std::string path = box::fs(box_path);
+    if (GdkPixmap* pixmap = fitting_pixmap_load(path, view_w, view_h))
+        return pixmap;
+    GdkPixbuf* pixbuf = image_pixbuf_load(path, view_w, view_h);
     if (!pixbuf)
         return nullptr;
     GdkPixmap* pixmap = pixmap_from_pixbuf(pixbuf);

@@ -21,20 +21,28 @@ class Reader {
         else
             file_.reset();
     }
-    bool ok() const { return file_ != nullptr; }
+    // The bytes of a file already read.
+    Reader(const unsigned char* data, std::size_t size) : data_(data), size_((long long)size) {}
+    bool ok() const { return file_ != nullptr || data_ != nullptr; }
     long long size() const { return size_; }
     long long pos() const { return pos_; }
 
     bool seek(long long offset) {
-        if (offset < 0 || offset > size_ || std::fseek(file_.get(), long(offset), SEEK_SET) != 0)
+        if (offset < 0 || offset > size_ ||
+            (file_ && std::fseek(file_.get(), long(offset), SEEK_SET) != 0))
             return false;
         pos_ = offset;
         return true;
     }
     bool skip(long long n) { return seek(pos_ + n); }
     bool read(void* buf, std::size_t n) {
-        if (std::fread(buf, 1, n, file_.get()) != n)
+        if (data_) {
+            if ((long long)n > size_ - pos_)
+                return false;
+            std::memcpy(buf, data_ + pos_, n);
+        } else if (std::fread(buf, 1, n, file_.get()) != n) {
             return false;
+        }
         pos_ += (long long)n;
         return true;
     }
@@ -48,6 +56,7 @@ class Reader {
         void operator()(std::FILE* f) const { std::fclose(f); }
     };
     std::unique_ptr<std::FILE, Closer> file_;
+    const unsigned char* data_ = nullptr;
     long long size_ = 0;
     long long pos_ = 0;
 };
@@ -356,8 +365,9 @@ const char* image_format_name(ImageFormat format) {
     return "";
 }
 
-bool image_check(const std::string& path, ImageFacts& facts) {
-    Reader r(path);
+namespace {
+
+bool check(Reader& r, ImageFacts& facts) {
     unsigned char m[9] = {};
     if (!r.ok() || r.size() < 8 || !r.read(m, 8))
         return false;
@@ -380,4 +390,16 @@ bool image_check(const std::string& path, ImageFacts& facts) {
     if (m[0] == 'P' && m[1] >= '1' && m[1] <= '6' && m[2] != 0 && std::strchr(" \t\r\n#", m[2]))
         return is(ImageFormat::Pnm, check_pnm(r, facts, m[1]));
     return false;
+}
+
+} // namespace
+
+bool image_check(const std::string& path, ImageFacts& facts) {
+    Reader r(path);
+    return check(r, facts);
+}
+
+bool image_check(const unsigned char* data, std::size_t size, ImageFacts& facts) {
+    Reader r(data, size);
+    return check(r, facts);
 }

@@ -2,6 +2,7 @@
 // decoding it and without allocating anything that grows with what it says.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 enum class ImageFormat { Jpeg, Png, Gif, Bmp, Ico, Xpm, Pnm };
@@ -24,6 +25,8 @@ const char* image_format_name(ImageFormat format);
 // False for any other format, a file whose structure is damaged or lies
 // outside the file, or a size of zero; sizes are not checked against limits.
 bool image_check(const std::string& path, ImageFacts& facts);
+// The same of a file's bytes, read already.
+bool image_check(const unsigned char* data, std::size_t size, ImageFacts& facts);
 
 // The XPM values line (width, height, colours, characters a pixel) against
 // the size of the file that holds it: the pixels and the colour table must

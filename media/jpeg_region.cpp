@@ -37,8 +37,10 @@ struct Decode {
     jpeg_decompress_struct cinfo{};
     ErrorManager err{};
     std::FILE* file = nullptr;
-    const std::vector<unsigned char>* memory = nullptr; // the file's bytes, instead
+    const unsigned char* memory = nullptr; // the file's bytes, instead
+    std::size_t memory_size = 0;
     GdkPixbuf* pixbuf = nullptr;
+    const PixelRows* out = nullptr; // or the rows of 32-bit pixels of a whole picture
     JSAMPLE* row = nullptr;
     bool created = false;
 
@@ -56,7 +58,7 @@ struct Decode {
 bool decode_into(Decode& d, int x, int y, int w, int h) {
     jpeg_decompress_struct& c = d.cinfo;
     if (d.memory)
-        jpeg_mem_src(&c, d.memory->data(), d.memory->size());
+        jpeg_mem_src(&c, d.memory, static_cast<unsigned long>(d.memory_size));
     else
         jpeg_stdio_src(&c, d.file);
     if (jpeg_read_header(&c, TRUE) != JPEG_HEADER_OK || !handled_colour(c))
@@ -64,12 +66,38 @@ bool decode_into(Decode& d, int x, int y, int w, int h) {
     if (x < 0 || y < 0 || w <= 0 || h <= 0 || JDIMENSION(x + w) > c.image_width ||
         JDIMENSION(y + h) > c.image_height)
         return false;
-    c.out_color_space = JCS_RGB;
+    // 32-bit pixels 0x__RRGGBB in the host's byte order: the same colour
+    // conversion as RGB, written four bytes a pixel.
+    constexpr J_COLOR_SPACE PIXELS = G_BYTE_ORDER == G_LITTLE_ENDIAN ? JCS_EXT_BGRX : JCS_EXT_XRGB;
+    if (d.out &&
+        (x != 0 || y != 0 || JDIMENSION(w) != c.image_width || JDIMENSION(h) != c.image_height))
+        return false;
+    c.out_color_space = d.out ? PIXELS : JCS_RGB;
     // A progressive file keeps every coefficient of the picture until its
     // last scan is in: past the budget the library stops with an error
     // (it has no backing store) before it reads the scans.
     c.mem->max_memory_to_use = IMAGE_WORK_MAX;
     jpeg_start_decompress(&c);
+    if (d.out) {
+        const PixelRows& out = *d.out;
+        for (int band_y = 0, filled = 0; band_y + filled < h;) {
+            JSAMPROW rows[16];
+            int n = std::min({16, out.band_rows - filled, h - band_y - filled});
+            for (int i = 0; i < n; ++i)
+                rows[i] = out.band + std::size_t(filled + i) * out.stride;
+            JDIMENSION got = jpeg_read_scanlines(&c, rows, JDIMENSION(n));
+            if (got == 0)
+                return false;
+            filled += int(got);
+            if (filled == out.band_rows || band_y + filled == h) {
+                out.put(band_y, filled);
+                band_y += filled;
+                filled = 0;
+            }
+        }
+        jpeg_abort_decompress(&c);
+        return true;
+    }
     // The chroma upsampling reads neighbouring pixels: a margin around the
     // region keeps the cut edges of the decode out of it, so the region's
     // pixels are the ones a whole decode gives.
@@ -122,7 +150,10 @@ bool decode_into(Decode& d, int x, int y, int w, int h) {
 GdkPixbuf* decode(const std::string& path, const std::vector<unsigned char>* memory, int x, int y,
                   int w, int h) {
     Decode d;
-    d.memory = memory;
+    if (memory) {
+        d.memory = memory->data();
+        d.memory_size = memory->size();
+    }
     if (!memory && !(d.file = std::fopen(path.c_str(), "rbe")))
         return nullptr;
     d.cinfo.err = jpeg_std_error(&d.err.base);
@@ -144,6 +175,22 @@ GdkPixbuf* decode(const std::string& path, const std::vector<unsigned char>* mem
 }
 
 } // namespace
+
+bool jpeg_decode_pixels(const unsigned char* bytes, std::size_t size, int w, int h,
+                        const PixelRows& out) {
+    Decode d;
+    d.memory = bytes;
+    d.memory_size = size;
+    d.out = &out;
+    d.cinfo.err = jpeg_std_error(&d.err.base);
+    d.err.base.error_exit = on_error;
+    d.err.base.output_message = on_message;
+    if (setjmp(d.err.escape))
+        return false;
+    jpeg_create_decompress(&d.cinfo);
+    d.created = true;
+    return decode_into(d, 0, 0, w, h);
+}
 
 GdkPixbuf* jpeg_region_decode(const std::string& path, int x, int y, int w, int h) {
     // A progressive file is cut to the blocks around the region first, so

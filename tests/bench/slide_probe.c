@@ -61,16 +61,19 @@ static int centred(int room, int size) {
     return (int)(v < 0 && v != (int)v ? (int)v - 1 : (int)v);
 }
 
+/* Sample points on one screen row, the last that shows the picture (drawn
+   last if a drawing came in pieces), read back in one request. */
 struct Slide {
     const char* path;
-    int sx[SAMPLES], sy[SAMPLES];   /* screen points */
-    unsigned long want[SAMPLES];    /* 0x00RRGGBB there */
+    int x0, x1, y;               /* the row's part that shows the picture */
+    int sx[SAMPLES];             /* points on it */
+    unsigned long want[SAMPLES]; /* 0x00RRGGBB there */
 };
 
 /* The window's origin on the screen and its size. */
 static int wx, wy, ww, wh;
 
-/* Sample points spread over the part of the screen that shows the picture. */
+/* Sample points spread over that row. */
 static void prepare(struct Slide* s, int screen_w, int screen_h) {
     GdkPixbuf* p = gdk_pixbuf_new_from_file(s->path, NULL);
     if (!p) {
@@ -83,27 +86,29 @@ static void prepare(struct Slide* s, int screen_w, int screen_h) {
     int x1 = px + pw < screen_w ? px + pw : screen_w, y1 = py + ph < screen_h ? py + ph : screen_h;
     int channels = gdk_pixbuf_get_n_channels(p), stride = gdk_pixbuf_get_rowstride(p);
     const guchar* pixels = gdk_pixbuf_get_pixels(p);
+    s->x0 = x0;
+    s->x1 = x1;
+    s->y = y1 - 1;
+    (void)y0;
     for (int i = 0; i < SAMPLES; ++i) {
-        int x = x0 + (x1 - x0) * (2 * (i % 4) + 1) / 8, y = y0 + (y1 - y0) * (2 * (i / 4) + 1) / 6;
-        const guchar* q = pixels + (size_t)(y - py) * stride + (size_t)(x - px) * channels;
+        int x = x0 + (x1 - x0) * (2 * i + 1) / (2 * SAMPLES);
+        const guchar* q = pixels + (size_t)(s->y - py) * stride + (size_t)(x - px) * channels;
         s->sx[i] = x;
-        s->sy[i] = y;
         s->want[i] = (unsigned long)q[0] << 16 | (unsigned long)q[1] << 8 | q[2];
     }
     g_object_unref(p);
 }
 
 static int shown(Display* d, const struct Slide* s) {
-    for (int i = 0; i < SAMPLES; ++i) {
-        XImage* im = XGetImage(d, DefaultRootWindow(d), s->sx[i], s->sy[i], 1, 1, AllPlanes,
-                               ZPixmap);
-        unsigned long v = im ? XGetPixel(im, 0, 0) & 0xffffff : ~0UL;
-        if (im)
-            XDestroyImage(im);
-        if (v != s->want[i])
-            return 0;
-    }
-    return 1;
+    XImage* im =
+        XGetImage(d, DefaultRootWindow(d), s->x0, s->y, s->x1 - s->x0, 1, AllPlanes, ZPixmap);
+    if (!im)
+        return 0;
+    int same = 1;
+    for (int i = 0; i < SAMPLES && same; ++i)
+        same = (XGetPixel(im, s->sx[i] - s->x0, 0) & 0xffffff) == s->want[i];
+    XDestroyImage(im);
+    return same;
 }
 
 /* Presses the key on the player's window and waits until the slide is on
@@ -116,9 +121,18 @@ static double step(Display* d, Window w, Damage damage, int damage_event, KeySym
         XEvent e;
         XNextEvent(d, &e);
     }
-    XKeyEvent k = {.type = KeyPress, .display = d, .window = w, .root = DefaultRootWindow(d),
-                   .subwindow = None, .time = CurrentTime, .x = 1, .y = 1, .x_root = 1,
-                   .y_root = 1, .state = 0, .keycode = XKeysymToKeycode(d, key),
+    XKeyEvent k = {.type = KeyPress,
+                   .display = d,
+                   .window = w,
+                   .root = DefaultRootWindow(d),
+                   .subwindow = None,
+                   .time = CurrentTime,
+                   .x = 1,
+                   .y = 1,
+                   .x_root = 1,
+                   .y_root = 1,
+                   .state = 0,
+                   .keycode = XKeysymToKeycode(d, key),
                    .same_screen = True};
     double t0 = now_ms();
     XSendEvent(d, w, True, KeyPressMask, (XEvent*)&k);

@@ -1,0 +1,173 @@
+// A JPEG or PNG slide that the view shows whole goes from the file straight
+// to the X server; its pixmap must hold the very pixels that gdk-pixbuf's
+// decode of the file renders to (alpha threshold 128, no mask), in every
+// layout the decoders meet. Pictures larger than the view, and files the
+// straight path leaves, come through the pixbuf path as before.
+#include "media/image.h"
+#include "tests/unit/media_test_files.h"
+
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+
+namespace {
+
+long differing_pixels(GdkDrawable* a, GdkDrawable* b, int w, int h) {
+    GdkImage* ia = gdk_drawable_get_image(a, 0, 0, w, h);
+    GdkImage* ib = gdk_drawable_get_image(b, 0, 0, w, h);
+    long differing = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            differing += gdk_image_get_pixel(ia, x, y) != gdk_image_get_pixel(ib, x, y);
+    g_object_unref(ia);
+    g_object_unref(ib);
+    return differing;
+}
+
+// The pixmap of the file in a 1024 x 768 view against gdk-pixbuf's decode of
+// the part of it that the view shows, rendered.
+void expect_gdk_pixbufs_pixels(const std::string& path) {
+    GdkPixmap* ours = image_pixmap_load(path.c_str(), 1024, 768);
+    GdkPixbuf* decoded = gdk_pixbuf_new_from_file(path.c_str(), nullptr);
+    ASSERT_TRUE(ours && decoded);
+    int pw = gdk_pixbuf_get_width(decoded), ph = gdk_pixbuf_get_height(decoded);
+    int w = std::min(pw, 1024), h = std::min(ph, 768);
+    // Centred as the picture widget draws it.
+    auto cut = [](int room, int size) { return -int(std::floor((room - size) * 0.5 + 0.5)); };
+    GdkPixbuf* part = gdk_pixbuf_new_subpixbuf(decoded, cut(w, pw), cut(h, ph), w, h);
+    GdkPixmap* theirs = nullptr;
+    gdk_pixbuf_render_pixmap_and_mask(part, &theirs, nullptr, 128);
+    int ow = 0, oh = 0;
+    gdk_drawable_get_size(ours, &ow, &oh);
+    EXPECT_EQ(ow, w);
+    EXPECT_EQ(oh, h);
+    if (ow == w && oh == h) {
+        EXPECT_EQ(differing_pixels(ours, theirs, w, h), 0);
+    }
+    g_object_unref(part);
+    g_object_unref(decoded);
+    g_object_unref(ours);
+    g_object_unref(theirs);
+}
+
+} // namespace
+
+TEST(SlideUpload, EveryLayoutGivesGdkPixbufsPixels) {
+    gtk_init(nullptr, nullptr);
+    MediaTempDir dir;
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> write;
+    } cases[] = {
+        // The view's size, the common case, and sides that are no multiple
+        // of a block or of a band of rows.
+        {"baseline 4:2:0 JPEG of 1024 x 768",
+         [](const std::string& p) { write_jpeg(p, 1024, 768, {}); }},
+        {"baseline 4:2:0 JPEG of 1001 x 757",
+         [](const std::string& p) { write_jpeg(p, 1001, 757, {}); }},
+        {"baseline 4:2:2 JPEG with restart markers",
+         [](const std::string& p) {
+             write_jpeg(p, 333, 201, {false, false, 2, 1, 3});
+         }},
+        {"baseline 4:4:4 JPEG",
+         [](const std::string& p) {
+             write_jpeg(p, 97, 61, {false, false, 1, 1});
+         }},
+        {"grey JPEG",
+         [](const std::string& p) {
+             write_jpeg(p, 301, 203, {false, true});
+         }},
+        {"progressive JPEG of 1024 x 768",
+         [](const std::string& p) { write_jpeg(p, 1024, 768, {true}); }},
+        {"progressive grey JPEG",
+         [](const std::string& p) {
+             write_jpeg(p, 129, 77, {true, true});
+         }},
+        {"progressive JPEG larger than the view (pixbuf path)",
+         [](const std::string& p) { write_jpeg(p, 1500, 1000, {true}); }},
+        {"baseline JPEG taller than the view (pixbuf path)",
+         [](const std::string& p) { write_jpeg(p, 640, 900, {}); }},
+        {"RGB PNG of 1024 x 768",
+         [](const std::string& p) {
+             write_png(p, 1024, 768, {2, 8});
+         }},
+        {"RGBA PNG",
+         [](const std::string& p) {
+             write_png(p, 300, 257, {6, 8});
+         }},
+        {"16-bit RGBA PNG",
+         [](const std::string& p) {
+             write_png(p, 65, 33, {6, 16});
+         }},
+        {"palette PNG with transparency",
+         [](const std::string& p) {
+             write_png(p, 70, 45, {3, 8, false, true});
+         }},
+        {"2-bit grey PNG",
+         [](const std::string& p) {
+             write_png(p, 71, 29, {0, 2});
+         }},
+        {"grey PNG with alpha",
+         [](const std::string& p) {
+             write_png(p, 50, 40, {4, 8});
+         }},
+        {"RGB PNG with a transparency key",
+         [](const std::string& p) {
+             write_png(p, 40, 30, {2, 8, false, true});
+         }},
+        {"interlaced PNG (pixbuf path)",
+         [](const std::string& p) {
+             write_png(p, 123, 77, {2, 8, true});
+         }},
+        {"PNG wider than the view (pixbuf path)",
+         [](const std::string& p) {
+             write_png(p, 1301, 97, {2, 8});
+         }},
+    };
+    int i = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string path = dir.file("slide" + std::to_string(i++));
+        c.write(path);
+        expect_gdk_pixbufs_pixels(path);
+    }
+}
+
+TEST(SlideUpload, DamagedAndForeignFilesAreRefusedAsBefore) {
+    gtk_init(nullptr, nullptr);
+    MediaTempDir dir;
+    std::string png = dir.file("good.png"), jpeg = dir.file("good.jpg");
+    write_png(png, 40, 30, {6, 8});
+    write_jpeg(jpeg, 40, 30, {});
+    std::string png_bytes = read_bytes(png), jpeg_bytes = read_bytes(jpeg);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool shown;
+    } cases[] = {
+        {"PNG cut in half", png_bytes.substr(0, png_bytes.size() / 2), false},
+        {"PNG cut in its header", png_bytes.substr(0, 20), false},
+        {"PNG with a damaged checksum",
+         png_bytes.substr(0, 29) + char(png_bytes[29] ^ 1) + png_bytes.substr(30), false},
+        {"JPEG cut in its headers", jpeg_bytes.substr(0, 100), false},
+        // Like gdk-pixbuf, the library shows a JPEG cut in its data (the
+        // missing rows grey).
+        {"JPEG cut in its data", jpeg_bytes.substr(0, jpeg_bytes.size() - 40), true},
+        {"an empty file", "", false},
+        {"text", "not a picture at all\n", false},
+    };
+    int i = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string path = dir.file("crafted" + std::to_string(i++));
+        write_bytes(path, c.bytes);
+        GdkPixmap* pixmap = image_pixmap_load(path.c_str(), 1024, 768);
+        EXPECT_EQ(pixmap != nullptr, c.shown);
+        if (pixmap)
+            g_object_unref(pixmap);
+    }
+}
