@@ -199,25 +199,36 @@ GdkPixmap* fitting_pixmap_load(const std::string& path, int view_w, int view_h) 
     if (view_w <= 0 || view_h <= 0 || !plain_true_colour(visual))
         return nullptr;
     // One open and one read of the file's first bytes for its structure (a
-    // check that succeeds on them gives what it gives on the whole file);
-    // the rest of the file is read into the same buffer only for a picture
-    // that fits. The file's bytes and the decode's working memory stay within
-    // the budget together.
+    // check that succeeds on them gives what it gives on the whole file),
+    // then the decode goes on from there for a picture that fits: a JPEG is
+    // read whole into the same buffer (its bytes and the decode's working
+    // memory stay within the budget together), a PNG is read on as it is
+    // decoded.
     FdCloser file{open(path.c_str(), O_RDONLY | O_CLOEXEC)};
     struct stat st {};
     if (file.fd < 0 || fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0 ||
         st.st_size > IMAGE_WORK_MAX)
         return nullptr;
     const auto size = std::size_t(st.st_size);
-    const std::size_t head = std::min(size, HEAD_BYTES);
-    std::unique_ptr<unsigned char[]> bytes(new unsigned char[size]); // all written before use
+    std::size_t head = std::min(size, HEAD_BYTES);
+    std::unique_ptr<unsigned char[]> bytes(new unsigned char[head]); // all written before use
     ImageFacts facts;
     if (!read_all(file.fd, bytes.get(), head) || !image_check(bytes.get(), head, facts) ||
         !within_limits(facts.width, facts.height) || facts.width > view_w ||
-        facts.height > view_h || (long long)size + facts.decode_bytes > IMAGE_WORK_MAX ||
-        (facts.format != ImageFormat::Jpeg && facts.format != ImageFormat::Png) ||
-        !read_all(file.fd, bytes.get() + head, size - head))
+        facts.height > view_h ||
+        (facts.format != ImageFormat::Jpeg && facts.format != ImageFormat::Png))
         return nullptr;
+    const bool jpeg = facts.format == ImageFormat::Jpeg;
+    if (jpeg && size > head) {
+        if ((long long)size + facts.decode_bytes > IMAGE_WORK_MAX)
+            return nullptr;
+        std::unique_ptr<unsigned char[]> whole(new unsigned char[size]);
+        std::memcpy(whole.get(), bytes.get(), head);
+        if (!read_all(file.fd, whole.get() + head, size - head))
+            return nullptr;
+        bytes = std::move(whole);
+        head = size;
+    }
     const int w = facts.width, h = facts.height;
     const int band = std::clamp((256 << 10) / (w * 4), 1, h); // as pixmap_from_pixbuf's
     std::unique_ptr<GdkImage, ImageUnref> image(gdk_image_new(GDK_IMAGE_NORMAL, visual, w, band));
@@ -230,9 +241,8 @@ GdkPixmap* fitting_pixmap_load(const std::string& path, int view_w, int view_h) 
     PixelRows rows{
         static_cast<unsigned char*>(image->mem), std::size_t(image->bpl), band,
         [&](int y, int n) { gdk_draw_image(pixmap, gc, image.get(), 0, 0, 0, y, w, n); }};
-    bool decoded = facts.format == ImageFormat::Jpeg
-                       ? jpeg_decode_pixels(bytes.get(), size, w, h, rows)
-                       : png_decode_pixels(bytes.get(), size, w, h, rows);
+    bool decoded = jpeg ? jpeg_decode_pixels(bytes.get(), size, w, h, rows)
+                        : png_decode_pixels(file.fd, bytes.get(), head, w, h, rows);
     g_object_unref(gc);
     if (!decoded) {
         g_object_unref(pixmap);

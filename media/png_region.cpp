@@ -2,11 +2,13 @@
 
 #include "media/image.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <png.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -26,8 +28,12 @@ void on_warning(png_structp, png_const_charp) {} // damaged files stay quiet, as
 // error handler jumps back to.
 struct Decode {
     std::FILE* file = nullptr;
-    const unsigned char* memory = nullptr; // the file's bytes, instead
+    // Or the file's first bytes, read already, then the rest from `fd`
+    // through a buffer of its own.
+    const unsigned char* memory = nullptr;
     std::size_t memory_size = 0, offset = 0;
+    int fd = -1;
+    std::vector<unsigned char> buffer;
     const PixelRows* out = nullptr; // or the rows of 32-bit pixels of a whole picture
     png_structp png = nullptr;
     png_infop info = nullptr;
@@ -59,10 +65,23 @@ void set_transformations(png_structp png, png_infop info) {
 
 void read_memory(png_structp png, png_bytep data, std::size_t n) {
     auto* d = static_cast<Decode*>(png_get_io_ptr(png));
-    if (n > d->memory_size - d->offset)
-        png_error(png, "read past the end");
-    std::memcpy(data, d->memory + d->offset, n);
-    d->offset += n;
+    while (n > 0) {
+        if (d->offset == d->memory_size) {
+            if (d->buffer.empty())
+                d->buffer.resize(std::size_t(64) << 10);
+            ssize_t got = d->fd >= 0 ? read(d->fd, d->buffer.data(), d->buffer.size()) : 0;
+            if (got <= 0)
+                png_error(png, "read past the end");
+            d->memory = d->buffer.data();
+            d->memory_size = std::size_t(got);
+            d->offset = 0;
+        }
+        std::size_t part = std::min(n, d->memory_size - d->offset);
+        std::memcpy(data, d->memory + d->offset, part);
+        d->offset += part;
+        data += part;
+        n -= part;
+    }
 }
 
 // One row of RGB or RGBA bytes as 32-bit pixels 0x00RRGGBB in the host's
@@ -219,11 +238,12 @@ bool start(Decode& d) {
 
 } // namespace
 
-bool png_decode_pixels(const unsigned char* bytes, std::size_t size, int w, int h,
+bool png_decode_pixels(int fd, const unsigned char* head, std::size_t head_size, int w, int h,
                        const PixelRows& out) {
     Decode d;
-    d.memory = bytes;
-    d.memory_size = size;
+    d.memory = head;
+    d.memory_size = head_size;
+    d.fd = fd;
     d.out = &out;
     if (!start(d))
         return false;

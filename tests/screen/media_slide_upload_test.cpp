@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -31,6 +32,7 @@ long differing_pixels(GdkDrawable* a, GdkDrawable* b, int w, int h) {
 // The pixmap of the file in a 1024 x 768 view against gdk-pixbuf's decode of
 // the part of it that the view shows, rendered.
 void expect_gdk_pixbufs_pixels(const std::string& path) {
+    unsetenv("OMBRIX_SYSROOT"); // the files are the host's
     GdkPixmap* ours = image_pixmap_load(path.c_str(), 1024, 768);
     GdkPixbuf* decoded = gdk_pixbuf_new_from_file(path.c_str(), nullptr);
     ASSERT_TRUE(ours && decoded);
@@ -165,6 +167,7 @@ TEST(SlideUpload, DamagedAndForeignFilesAreRefusedAsBefore) {
         SCOPED_TRACE(c.name);
         std::string path = dir.file("crafted" + std::to_string(i++));
         write_bytes(path, c.bytes);
+        unsetenv("OMBRIX_SYSROOT"); // the files are the host's
         GdkPixmap* pixmap = image_pixmap_load(path.c_str(), 1024, 768);
         EXPECT_EQ(pixmap != nullptr, c.shown);
         if (pixmap)
