@@ -5,12 +5,14 @@
 #include "media/image_check.h"
 #include "media/jpeg_region.h"
 #include "media/png_region.h"
+#include "media/shared_upload.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -230,19 +232,27 @@ GdkPixmap* fitting_pixmap_load(const std::string& path, int view_w, int view_h) 
         head = size;
     }
     const int w = facts.width, h = facts.height;
-    const int band = std::clamp((256 << 10) / (w * 4), 1, h); // as pixmap_from_pixbuf's
-    std::unique_ptr<GdkImage, ImageUnref> image(gdk_image_new(GDK_IMAGE_NORMAL, visual, w, band));
-    if (!image || !host_order_pixels(image.get()))
-        return nullptr;
     GdkPixmap* pixmap = gdk_pixmap_new(
         gdk_screen_get_root_window(gdk_colormap_get_screen(colormap)), w, h, visual->depth);
     gdk_drawable_set_colormap(pixmap, colormap);
     GdkGC* gc = gdk_gc_new(pixmap);
-    PixelRows rows{
-        static_cast<unsigned char*>(image->mem), std::size_t(image->bpl), band,
-        [&](int y, int n) { gdk_draw_image(pixmap, gc, image.get(), 0, 0, 0, y, w, n); }};
-    bool decoded = jpeg ? jpeg_decode_pixels(bytes.get(), size, w, h, rows)
-                        : png_decode_pixels(file.fd, bytes.get(), head, w, h, rows);
+    bool decoded = false;
+    auto decode = [&](const PixelRows& rows) {
+        decoded = jpeg ? jpeg_decode_pixels(bytes.get(), size, w, h, rows)
+                       : png_decode_pixels(file.fd, bytes.get(), head, w, h, rows);
+    };
+    if (!shared_upload(visual, view_w, pixmap, gc, w, decode)) {
+        const int band = std::clamp((256 << 10) / (w * 4), 1, h); // as pixmap_from_pixbuf's
+        std::unique_ptr<GdkImage, ImageUnref> image(
+            gdk_image_new(GDK_IMAGE_NORMAL, visual, w, band));
+        if (image && host_order_pixels(image.get())) {
+            auto* mem = static_cast<unsigned char*>(image->mem);
+            decode({mem, std::size_t(image->bpl), band, [&](int y, int n) {
+                        gdk_draw_image(pixmap, gc, image.get(), 0, 0, 0, y, w, n);
+                        return mem;
+                    }});
+        }
+    }
     g_object_unref(gc);
     if (!decoded) {
         g_object_unref(pixmap);

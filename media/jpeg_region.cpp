@@ -80,17 +80,18 @@ bool decode_into(Decode& d, int x, int y, int w, int h) {
     jpeg_start_decompress(&c);
     if (d.out) {
         const PixelRows& out = *d.out;
+        unsigned char* band = out.band;
         for (int band_y = 0, filled = 0; band_y + filled < h;) {
             JSAMPROW rows[16];
             int n = std::min({16, out.band_rows - filled, h - band_y - filled});
             for (int i = 0; i < n; ++i)
-                rows[i] = out.band + std::size_t(filled + i) * out.stride;
+                rows[i] = band + std::size_t(filled + i) * out.stride;
             JDIMENSION got = jpeg_read_scanlines(&c, rows, JDIMENSION(n));
             if (got == 0)
                 return false;
             filled += int(got);
             if (filled == out.band_rows || band_y + filled == h) {
-                out.put(band_y, filled);
+                band = out.put(band_y, filled);
                 band_y += filled;
                 filled = 0;
             }

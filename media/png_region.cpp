@@ -105,15 +105,16 @@ bool decode_pixels(Decode& d, png_uint_32 w, png_uint_32 h) {
         return false;
     d.row.resize(png_get_rowbytes(png, info));
     const PixelRows& out = *d.out;
+    unsigned char* band = out.band;
     for (int band_y = 0, filled = 0; band_y < int(h); ++filled) {
         if (filled == out.band_rows || band_y + filled == int(h)) {
-            out.put(band_y, filled);
+            band = out.put(band_y, filled);
             band_y += filled;
             filled = -1;
             continue;
         }
         png_read_row(png, d.row.data(), nullptr);
-        unsigned char* to = out.band + std::size_t(filled) * out.stride;
+        unsigned char* to = band + std::size_t(filled) * out.stride;
         if (channels == 4)
             row_to_pixels<4>(d.row.data(), to, w);
         else
