@@ -191,21 +191,22 @@ struct ImageUnref {
     void operator()(GdkImage* image) const { g_object_unref(image); }
 };
 
-// A JPEG or PNG slide that the view shows whole, on plain true colour:
-// decoded from one read of the file straight into the band of rows that goes
-// to the X server, in the pixels the pixbuf path gives. Null when the picture is not such a one
-// (the pixbuf path then decides; it refuses what fails here for good as well).
-GdkPixmap* fitting_pixmap_load(const std::string& path, int view_w, int view_h) {
+// The part of a JPEG or PNG slide that the view shows, on plain true colour:
+// decoded straight into the bands of rows that go to the X server, in the
+// pixels the pixbuf path gives, from one open of the file whose first bytes
+// serve the structure check and the decode. A picture that fits is decoded
+// whole by the library. Null when the picture is not such a one (the pixbuf
+// path then decides; it refuses what fails here for good as well).
+GdkPixmap* direct_pixmap_load(const std::string& path, int view_w, int view_h) {
     GdkColormap* colormap = gdk_rgb_get_colormap();
     GdkVisual* visual = gdk_colormap_get_visual(colormap);
     if (view_w <= 0 || view_h <= 0 || !plain_true_colour(visual))
         return nullptr;
-    // One open and one read of the file's first bytes for its structure (a
-    // check that succeeds on them gives what it gives on the whole file),
-    // then the decode goes on from there for a picture that fits: a JPEG is
-    // read whole into the same buffer (its bytes and the decode's working
-    // memory stay within the budget together), a PNG is read on as it is
-    // decoded.
+    // A check that succeeds on the first bytes gives what it gives on the
+    // whole file. A JPEG is then read whole into the same buffer (its bytes
+    // and the decode's working memory stay within the budget together),
+    // except a progressive one larger than the view, which is cut to the
+    // region from the file; a PNG is read on as it is decoded.
     FdCloser file{open(path.c_str(), O_RDONLY | O_CLOEXEC)};
     struct stat st {};
     if (file.fd < 0 || fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0 ||
@@ -216,30 +217,36 @@ GdkPixmap* fitting_pixmap_load(const std::string& path, int view_w, int view_h) 
     std::unique_ptr<unsigned char[]> bytes(new unsigned char[head]); // all written before use
     ImageFacts facts;
     if (!read_all(file.fd, bytes.get(), head) || !image_check(bytes.get(), head, facts) ||
-        !within_limits(facts.width, facts.height) || facts.width > view_w ||
-        facts.height > view_h ||
+        !within_limits(facts.width, facts.height) ||
         (facts.format != ImageFormat::Jpeg && facts.format != ImageFormat::Png))
         return nullptr;
+    const Region seen = seen_region(facts.width, facts.height, view_w, view_h);
+    const bool whole = seen.w == facts.width && seen.h == facts.height;
     const bool jpeg = facts.format == ImageFormat::Jpeg;
-    if (jpeg && size > head) {
-        if ((long long)size + facts.decode_bytes > IMAGE_WORK_MAX)
+    const bool cut = jpeg && facts.progressive && !whole;
+    if (jpeg && !cut && size > head) {
+        if ((long long)size + (whole ? facts.decode_bytes : 0) > IMAGE_WORK_MAX)
             return nullptr;
-        std::unique_ptr<unsigned char[]> whole(new unsigned char[size]);
-        std::memcpy(whole.get(), bytes.get(), head);
-        if (!read_all(file.fd, whole.get() + head, size - head))
+        std::unique_ptr<unsigned char[]> all(new unsigned char[size]);
+        std::memcpy(all.get(), bytes.get(), head);
+        if (!read_all(file.fd, all.get() + head, size - head))
             return nullptr;
-        bytes = std::move(whole);
+        bytes = std::move(all);
         head = size;
     }
-    const int w = facts.width, h = facts.height;
+    const int w = seen.w, h = seen.h;
     GdkPixmap* pixmap = gdk_pixmap_new(
         gdk_screen_get_root_window(gdk_colormap_get_screen(colormap)), w, h, visual->depth);
     gdk_drawable_set_colormap(pixmap, colormap);
     GdkGC* gc = gdk_gc_new(pixmap);
     bool decoded = false;
     auto decode = [&](const PixelRows& rows) {
-        decoded = jpeg ? jpeg_decode_pixels(bytes.get(), size, w, h, rows)
-                       : png_decode_pixels(file.fd, bytes.get(), head, w, h, rows);
+        if (cut)
+            decoded = jpeg_region_pixels(path, seen.x, seen.y, w, h, rows);
+        else if (jpeg)
+            decoded = jpeg_decode_pixels(bytes.get(), size, seen.x, seen.y, w, h, rows);
+        else
+            decoded = png_decode_pixels(file.fd, bytes.get(), head, seen.x, seen.y, w, h, rows);
     };
     if (!shared_upload(visual, view_w, pixmap, gc, w, decode)) {
         const int band = std::clamp((256 << 10) / (w * 4), 1, h); // as pixmap_from_pixbuf's
@@ -300,7 +307,7 @@ GdkPixbuf* image_pixbuf_load(const std::string& path, int view_w, int view_h) {
 
 GdkPixmap* image_pixmap_load(const char* box_path, int view_w, int view_h) {
     std::string path = box::fs(box_path);
-    if (GdkPixmap* pixmap = fitting_pixmap_load(path, view_w, view_h))
+    if (GdkPixmap* pixmap = direct_pixmap_load(path, view_w, view_h))
         return pixmap;
     GdkPixbuf* pixbuf = image_pixbuf_load(path, view_w, view_h);
     if (!pixbuf)

@@ -125,6 +125,7 @@ bool check_jpeg(Reader& r, ImageFacts& f) {
         // The output, and for a progressive file every coefficient (two bytes
         // a sample) until the last scan is in.
         long long per_pixel = 4 + (progressive ? 2LL * components : 0);
+        f.progressive = progressive;
         return set_size(f, be16(seg + 3), be16(seg + 1), per_pixel);
     }
 }

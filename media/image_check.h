@@ -13,6 +13,7 @@ struct ImageFacts {
     // Bytes a whole decode by gdk-pixbuf may allocate for the pixels (the
     // canvas, and for GIF the frame it composes from).
     long long decode_bytes = 0;
+    bool progressive = false; // a progressive JPEG
 };
 
 // The loader name of gdk-pixbuf for a format ("jpeg", "png", "gif", ...).

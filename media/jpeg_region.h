@@ -18,10 +18,16 @@
 // damaged, or needs more than the budget.
 GdkPixbuf* jpeg_region_decode(const std::string& path, int x, int y, int w, int h);
 
-// A whole baseline or progressive JPEG of w x h from the file's bytes,
-// decoded by the library (the same DCT method and upsampling as
-// jpeg_region_decode, so the same pixels) straight into the band of `out`. The library keeps a
-// progressive file's coefficients within IMAGE_WORK_MAX. False when the file is no JPEG of that
-// size in a colour space this path handles, or is damaged.
-bool jpeg_decode_pixels(const unsigned char* bytes, std::size_t size, int w, int h,
+// The region (x, y, w, h) of a baseline or progressive JPEG from the file's
+// bytes, decoded by the library (the same DCT method, upsampling and edge
+// margins as jpeg_region_decode, so the same pixels) straight into the bands
+// of `out`. The library keeps a
+// progressive file's coefficients within IMAGE_WORK_MAX. False when the file is no JPEG
+// that holds the region in a colour space this path handles, or is damaged.
+bool jpeg_decode_pixels(const unsigned char* bytes, std::size_t size, int x, int y, int w, int h,
                         const PixelRows& out);
+
+// jpeg_region_decode of a file into the bands of `out`: a progressive file
+// cut to the region's blocks first, what the cut leaves decoded by the
+// library within the budget. False where jpeg_region_decode gives null.
+bool jpeg_region_pixels(const std::string& path, int x, int y, int w, int h, const PixelRows& out);

@@ -86,17 +86,18 @@ void read_memory(png_structp png, png_bytep data, std::size_t n) {
 
 // One row of RGB or RGBA bytes as 32-bit pixels 0x00RRGGBB in the host's
 // byte order; alpha is left out, as the pixbuf path's upload leaves it.
-template <int channels> void row_to_pixels(const png_byte* in, unsigned char* out, png_uint_32 w) {
-    for (png_uint_32 x = 0; x < w; ++x, in += channels, out += 4) {
+template <int channels> void row_to_pixels(const png_byte* in, unsigned char* out, int w) {
+    for (int x = 0; x < w; ++x, in += channels, out += 4) {
         std::uint32_t value =
             std::uint32_t(in[0]) << 16 | std::uint32_t(in[1]) << 8 | std::uint32_t(in[2]);
         std::memcpy(out, &value, 4);
     }
 }
 
-// The rows of a whole picture that is not interlaced, as 32-bit pixels
-// 0x00RRGGBB in the host's byte order, into d.out.
-bool decode_pixels(Decode& d, png_uint_32 w, png_uint_32 h) {
+// The rows of the region (x, y, w, h) of a picture that is not interlaced,
+// as 32-bit pixels 0x00RRGGBB in the host's byte order, into d.out: rows
+// above it are decoded and dropped, reading stops after its last row.
+bool decode_pixels(Decode& d, int x, int y, int w, int h) {
     png_structp png = d.png;
     png_infop info = d.info;
     png_read_update_info(png, info);
@@ -106,8 +107,11 @@ bool decode_pixels(Decode& d, png_uint_32 w, png_uint_32 h) {
     d.row.resize(png_get_rowbytes(png, info));
     const PixelRows& out = *d.out;
     unsigned char* band = out.band;
-    for (int band_y = 0, filled = 0; band_y < int(h); ++filled) {
-        if (filled == out.band_rows || band_y + filled == int(h)) {
+    for (int r = 0; r < y; ++r)
+        png_read_row(png, d.row.data(), nullptr);
+    const std::size_t skip = std::size_t(x) * std::size_t(channels);
+    for (int band_y = 0, filled = 0; band_y < h; ++filled) {
+        if (filled == out.band_rows || band_y + filled == h) {
             band = out.put(band_y, filled);
             band_y += filled;
             filled = -1;
@@ -116,9 +120,9 @@ bool decode_pixels(Decode& d, png_uint_32 w, png_uint_32 h) {
         png_read_row(png, d.row.data(), nullptr);
         unsigned char* to = band + std::size_t(filled) * out.stride;
         if (channels == 4)
-            row_to_pixels<4>(d.row.data(), to, w);
+            row_to_pixels<4>(d.row.data() + skip, to, w);
         else
-            row_to_pixels<3>(d.row.data(), to, w);
+            row_to_pixels<3>(d.row.data() + skip, to, w);
     }
     return true;
 }
@@ -166,8 +170,7 @@ bool decode_into(Decode& d, int x, int y, int w, int h) {
     bool interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
     set_transformations(png, info);
     if (d.out)
-        return !interlaced && x == 0 && y == 0 && png_uint_32(w) == width &&
-               png_uint_32(h) == height && decode_pixels(d, width, height);
+        return !interlaced && decode_pixels(d, x, y, w, h);
     png_read_update_info(png, info);
     int channels = png_get_channels(png, info);
     if (png_get_bit_depth(png, info) != 8 || (channels != 3 && channels != 4))
@@ -239,8 +242,8 @@ bool start(Decode& d) {
 
 } // namespace
 
-bool png_decode_pixels(int fd, const unsigned char* head, std::size_t head_size, int w, int h,
-                       const PixelRows& out) {
+bool png_decode_pixels(int fd, const unsigned char* head, std::size_t head_size, int x, int y,
+                       int w, int h, const PixelRows& out) {
     Decode d;
     d.memory = head;
     d.memory_size = head_size;
@@ -250,7 +253,7 @@ bool png_decode_pixels(int fd, const unsigned char* head, std::size_t head_size,
         return false;
     if (setjmp(png_jmpbuf(d.png)))
         return false;
-    return decode_into(d, 0, 0, w, h);
+    return decode_into(d, x, y, w, h);
 }
 
 GdkPixbuf* png_region_decode(const std::string& path, int x, int y, int w, int h) {

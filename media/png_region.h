@@ -17,10 +17,10 @@
 // when the file is no PNG, is damaged, or the region lies outside it.
 GdkPixbuf* png_region_decode(const std::string& path, int x, int y, int w, int h);
 
-// A whole PNG picture of w x h from a file's first bytes, read already, and
-// the rest of it read from `fd` (left open), with the same limits
+// The region (x, y, w, h) of a PNG picture from a file's first bytes, read
+// already, and the rest of it read from `fd` (left open), with the same limits
 // and the same pixels as png_region_decode, decoded straight into the band
-// of `out`. False when the bytes are no PNG of that size, are interlaced
-// (their rows come in passes) or are damaged.
-bool png_decode_pixels(int fd, const unsigned char* head, std::size_t head_size, int w, int h,
-                       const PixelRows& out);
+// of `out`. False when the bytes are no PNG that holds the region,
+// are interlaced (their rows come in passes) or are damaged.
+bool png_decode_pixels(int fd, const unsigned char* head, std::size_t head_size, int x, int y,
+                       int w, int h, const PixelRows& out);

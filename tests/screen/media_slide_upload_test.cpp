@@ -1,8 +1,9 @@
-// A JPEG or PNG slide that the view shows whole goes from the file straight
-// to the X server; its pixmap must hold the very pixels that gdk-pixbuf's
-// decode of the file renders to (alpha threshold 128, no mask), in every
-// layout the decoders meet. Pictures larger than the view, and files the
-// straight path leaves, come through the pixbuf path as before.
+// The part of a JPEG or PNG slide that the view shows goes from the file
+// straight to the X server; its pixmap must hold the very pixels that
+// gdk-pixbuf's decode of the file renders to there (alpha threshold 128, no
+// mask), in every layout the decoders meet, for pictures that fit the view and
+// pictures cut by it. Files the straight path leaves (interlaced PNG) come
+// through the pixbuf path as before.
 #include "media/image.h"
 #include "tests/unit/media_test_files.h"
 
@@ -89,9 +90,19 @@ TEST(SlideUpload, EveryLayoutGivesGdkPixbufsPixels) {
          [](const std::string& p) {
              write_jpeg(p, 129, 77, {true, true});
          }},
-        {"progressive JPEG larger than the view (pixbuf path)",
+        {"progressive JPEG larger than the view",
          [](const std::string& p) { write_jpeg(p, 1500, 1000, {true}); }},
-        {"baseline JPEG taller than the view (pixbuf path)",
+        {"progressive grey JPEG wider than the view",
+         [](const std::string& p) {
+             write_jpeg(p, 1111, 300, {true, true});
+         }},
+        {"baseline JPEG larger than the view",
+         [](const std::string& p) { write_jpeg(p, 1601, 1203, {}); }},
+        {"baseline 4:2:2 JPEG wider than the view with restart markers",
+         [](const std::string& p) {
+             write_jpeg(p, 1300, 500, {false, false, 2, 1, 2});
+         }},
+        {"baseline JPEG taller than the view",
          [](const std::string& p) { write_jpeg(p, 640, 900, {}); }},
         {"RGB PNG of 1024 x 768",
          [](const std::string& p) {
@@ -125,9 +136,17 @@ TEST(SlideUpload, EveryLayoutGivesGdkPixbufsPixels) {
          [](const std::string& p) {
              write_png(p, 123, 77, {2, 8, true});
          }},
-        {"PNG wider than the view (pixbuf path)",
+        {"PNG wider than the view",
          [](const std::string& p) {
              write_png(p, 1301, 97, {2, 8});
+         }},
+        {"RGBA PNG larger than the view",
+         [](const std::string& p) {
+             write_png(p, 1400, 1000, {6, 8});
+         }},
+        {"interlaced PNG larger than the view (pixbuf path)",
+         [](const std::string& p) {
+             write_png(p, 1100, 800, {6, 8, true});
          }},
     };
     int i = 0;
