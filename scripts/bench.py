@@ -8,13 +8,26 @@ tools that answer at once, against the fair floor (tests/bench/fair_floor.c):
 a plain program that runs the very commands a start-up runs, in the same
 order and through the same shell (taken from one traced start-up), decodes
 the same skin pictures with gdk-pixbuf and maps one window. A bare GTK 2
-window is printed beside it. Then the screens' own cost against the external
-work they must do (tests/bench/bench_screens.cpp), on photographs drawn by
-ImageMagick: baseline and progressive JPEG and PNG, 1024 x 768 to 2560 x 1920.
-Needs strace and ImageMagick.
-Usage: python3 scripts/bench.py [--startup] [--slides] [--build DIR] [--no-build] [--pin CPUS] [RUNS]
-(--no-build: run the binaries of DIR as they are; --pin: start-up runs on
-those processors, as taskset -c takes them)"""
+window is printed beside it.
+
+Slide steps are measured from outside on the real binary: key press until
+the new slide is on the screen (tests/bench/slide_probe.c: XDamage on the
+player's window, then pixels read back against a plain decode), step by step
+in turn with a plain program's decode of the same file by gdk-pixbuf and
+upload of the part the player shows, on photographs that ImageMagick draws:
+baseline and progressive JPEG and PNG at 1024 x 768 (the player's window) and
+1600 x 1200 to 4000 x 3000. With --callgrind, the same loads are also counted
+in instructions (valgrind's callgrind; tests/bench/load_slide.cpp), which the
+machine's load does not move.
+
+Then the screens' own cost against the external work they must do
+(tests/bench/bench_screens.cpp) and the resident memory during shows.
+Needs strace and ImageMagick (and valgrind for --callgrind).
+Usage: python3 scripts/bench.py [--startup | --slides] [--callgrind] [--build DIR] [--no-build]
+                                [--pin CPUS] [RUNS]
+(--startup: start-up only; --slides: slide steps only; --no-build: run the
+binaries of DIR as they are; --pin: the measured programs, and for slide steps
+the X server, run on those processors, as taskset -c takes them)"""
 
 import ast
 import os
@@ -274,6 +287,39 @@ def slide_steps(runs):
         subprocess.run(["rm", "-rf", pictures])
 
 
+def callgrind_loads():
+    """Instructions of one slide load (tests/bench/load_slide.cpp under
+    valgrind's callgrind, three loads each) against a plain program's decode of
+    the same file by gdk-pixbuf and upload of the part the player shows: the
+    client's side of a slide step, without the timing noise of a shared
+    machine."""
+    build("bench_load_slide")
+    pictures = tempfile.mkdtemp(prefix="ombrix-slides-")
+    x = e2e.XServer()
+    try:
+        draw_slides(pictures)
+        env = dict(os.environ, DISPLAY=x.display)
+        for fmt, suffix in SLIDE_FORMATS:
+            for size in SLIDE_SIZES:
+                path = os.path.join(pictures, f"slide_{size}_a{suffix}")
+                counts = []
+                for mode in ("kiosk", "plain"):
+                    out = subprocess.run(
+                        ["valgrind", "--tool=callgrind", "--collect-atstart=no",
+                         "--toggle-collect=load_once", "--callgrind-out-file=/dev/null",
+                         os.path.join(BUILD, "bench_load_slide"), mode, path, "3"],
+                        env=env, capture_output=True, text=True, check=True)
+                    counts.append(int(re.search(r"Collected : (\d+)", out.stderr).group(1)) / 3)
+                w, h = size.split("x")
+                print(f"slide load, {w} x {h} {fmt}: kiosk {counts[0] / 1e6:.1f} M instructions, "
+                      f"plain decode and upload {counts[1] / 1e6:.1f} M, "
+                      f"ratio {counts[0] / counts[1]:.3f}")
+                sys.stdout.flush()
+    finally:
+        x.stop()
+        subprocess.run(["rm", "-rf", pictures])
+
+
 def screens(runs):
     build("bench_screens")
     binary = os.path.join(BUILD, "tests", "bench_screens")
@@ -311,11 +357,14 @@ if __name__ == "__main__":
         BUILD = os.path.abspath(args[i + 1])
         del args[i:i + 2]
     only_slides = "--slides" in args
-    args = [a for a in args if a != "--slides"]
+    with_callgrind = "--callgrind" in args
+    args = [a for a in args if a not in ("--slides", "--callgrind")]
     rounds = int(args[0]) if args else 15
     if not only_slides:
         startup(rounds)
     if not only_startup:
         slide_steps(rounds)
+    if with_callgrind:
+        callgrind_loads()
     if not only_startup and not only_slides:
         screens(rounds)
