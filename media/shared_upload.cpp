@@ -42,10 +42,9 @@ bool shared_upload(GdkVisual* visual, int view_w, GdkPixmap* pixmap, GdkGC* gc, 
         bands.tried = true;
         for (int i = 0; i < 2; ++i) {
             bands.band[i] = gdk_image_new(GDK_IMAGE_SHARED, visual, view_w, SharedBands::ROWS);
-            if (bands.band[i])
-                if (!bands.band[i] || !host_order_pixels(bands.band[i]) ||
-                    !gdk_x11_image_get_ximage(bands.band[i])->obdata)
-                    return false;
+            if (!bands.band[i] || !host_order_pixels(bands.band[i]) ||
+                !gdk_x11_image_get_ximage(bands.band[i])->obdata)
+                return false;
             bands.segment[i] =
                 reinterpret_cast<XShmSegmentInfo*>(gdk_x11_image_get_ximage(bands.band[i])->obdata)
                     ->shmseg;
