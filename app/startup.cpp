@@ -11,6 +11,8 @@
 #include "remote/remote.h"
 #include "slides/slides.h"
 #include "ui/dialogs.h"
+#include "ui/input_guard.h"
+#include "ui/keyboard.h"
 #include "ui/navigation.h"
 
 #include <gtk/gtk.h>
@@ -126,6 +128,23 @@ void build_screens() {
     screens_build(screens);
 }
 
+// The entries that the on-screen keyboard types into, with the button that
+// finishes each. The host name is shown, never edited, so it takes no keys.
+void keyboard_build() {
+    static const KeyboardTarget with_wireless[] = {
+        {&window_password, "entry_password", KeyboardPad::Letters, "button_password_ok"},
+        {&window_search, "entry_search", KeyboardPad::Numbers, "button_search_ok"},
+        {&config_screen, "entry_ip", KeyboardPad::Numbers, "button_config_ok"},
+        {&config_screen, "entry_mask", KeyboardPad::Numbers, "button_config_ok"},
+        {&config_screen, "entry_gateway", KeyboardPad::Numbers, "button_config_ok"},
+        {&config_screen, "entry_dns", KeyboardPad::Numbers, "button_config_ok"},
+        {&config_screen, "entry_essid", KeyboardPad::Letters, "button_config_ok"},
+    };
+    std::span<const KeyboardTarget> targets = with_wireless;
+    // Without the second interface the configuration has no ESSID.
+    keyboard_setup(second_interface_present ? targets : targets.first(targets.size() - 1));
+}
+
 void prepare_working_dir() {
     command_status("mkdir -p " + box::cmd_path(working_dir));
     if (chdir(box::fs(working_dir).c_str()) != 0)
@@ -146,6 +165,7 @@ void startup(int* argc, char*** argv) {
 
     gtk_set_locale();
     gtk_init(argc, argv);
+    input_guard_install();
     // Pango reads the font configuration on a thread of its own from the
     // moment the font map exists. Made now, that runs while the box commands
     // below run, instead of holding up the first screen that measures text.
@@ -158,11 +178,13 @@ void startup(int* argc, char*** argv) {
         gtk_rc_parse(box::fs(std::string("/var/.ap/bin/gtkrc/") + name).c_str());
 
     build_screens();
+    if (onscreen_keyboard)
+        keyboard_build();
 
     screen_first_show(window_main);
     status_refresh();
     prepare_working_dir();
-    g_timeout_add(10000, status_timer_tick, nullptr);
+    status_timer_start();
     local_tree_setup();
     // The skin's decoded pictures are freed: their pages go back, and from
     // now on each slide's buffers are unmapped as soon as they are freed.

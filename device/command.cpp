@@ -42,6 +42,8 @@ class Fd {
     int fd_ = -1;
 };
 
+unsigned long children_ended = 0;
+
 // A started child; it is waited for when the owner is done with it, so no
 // path leaves a zombie behind.
 class Child {
@@ -63,6 +65,7 @@ class Child {
             r = ::waitpid(pid_, &st, 0);
         while (r < 0 && errno == EINTR);
         pid_ = -1;
+        ++children_ended;
         status_ = r < 0 ? -1 : st;
         return status_;
     }
@@ -177,18 +180,18 @@ ssize_t read_some(int fd, char* buf, std::size_t n) {
     return r;
 }
 
-// Reads until end of output or `limit` bytes; then drains the rest so the
-// child can finish normally.
+// Reads until end of output or until capacity - 1 bytes are held. The caller
+// then closes the pipe: a writer with more to say ends by SIGPIPE instead of
+// holding the program for as long as it prints.
 std::string read_capture(int fd, std::size_t capacity) {
     std::string text;
     std::size_t limit = capacity > 0 ? capacity - 1 : 0;
     char buf[4096];
-    for (;;) {
-        ssize_t r = read_some(fd, buf, sizeof buf);
+    while (text.size() < limit) {
+        ssize_t r = read_some(fd, buf, std::min(sizeof buf, limit - text.size()));
         if (r <= 0)
             break;
-        std::size_t take = std::min<std::size_t>(static_cast<std::size_t>(r), limit - text.size());
-        text.append(buf, take);
+        text.append(buf, static_cast<std::size_t>(r));
     }
     // The captures are texts: a NUL byte ends them.
     text.resize(std::strlen(text.c_str()));
@@ -222,6 +225,10 @@ std::string capture(const std::string& path, const std::vector<std::string>& arg
 }
 
 } // namespace
+
+unsigned long children_run() {
+    return children_ended;
+}
 
 std::string shell_quote(std::string_view text) {
     std::string q = "'";
@@ -458,7 +465,8 @@ bool file_replace(std::string_view box_path, std::string_view content) {
         return false;
 
     std::string dir = dir_of(target);
-    std::string prefix = "." + target.substr(target.rfind('/') + 1) + ".";
+    std::string prefix(1, '.');
+    prefix.append(target, target.rfind('/') + 1).push_back('.');
     remove_leftovers(dir, prefix);
     std::string tmp = dir + "/" + prefix + "XXXXXX";
     Fd fd(::mkostemp(tmp.data(), O_CLOEXEC));

@@ -16,11 +16,17 @@
 // the program's own locale and environment stay as they are.
 enum class ChildLocale { inherited, c };
 
+// How many commands and programs have been run and waited for so far. The
+// program stands still while one runs; the shell compares counts to tell
+// whether handling an input ran one.
+unsigned long children_run();
+
 // The text as one word for the POSIX shell: 'it'\''s' form.
 std::string shell_quote(std::string_view text);
 
-// Standard output of `sh -c command`, at most capacity - 1 bytes. The rest of
-// the output is read and discarded; the command is always waited for.
+// Standard output of `sh -c command`, at most capacity - 1 bytes. The pipe is
+// closed once that much is held, so a command that prints on ends (SIGPIPE);
+// the command is always waited for.
 // Captures are texts: they end at a NUL byte of the output.
 std::string command_output(const std::string& command, std::size_t capacity,
                            ChildLocale locale = ChildLocale::inherited);
@@ -36,8 +42,8 @@ bool command_first_line(const std::string& command, std::string& line, std::size
 int command_status(const std::string& command);
 
 // Standard output of the program run without a shell, at most capacity - 1
-// bytes. argv[0] is `path`; `args` are the arguments after it. A program
-// that cannot be executed gives "". Standard input and error are inherited.
+// bytes, the pipe closed as for command_output. argv[0] is `path`; `args` are the arguments after
+// it. A program that cannot be executed gives "". Standard input and error are inherited.
 std::string program_output(const std::string& path, const std::vector<std::string>& args,
                            std::size_t capacity, ChildLocale locale = ChildLocale::inherited);
 

@@ -5,7 +5,10 @@
 #include <locale.h>
 
 #define OMBRIX_DOMAIN "ombrix"
+// The build may name another directory (the OMBRIX_LOCALEDIR setting).
+#ifndef OMBRIX_LOCALEDIR
 #define OMBRIX_LOCALEDIR "/usr/local/share/locale"
+#endif
 
 // The customary gettext shorthand.
 // NOLINTNEXTLINE(bugprone-reserved-identifier)

@@ -196,9 +196,11 @@ void interface_settings_read_stored(int index, NetworkSettings& s) {
     s.gateway = ip_text_parse(settings_get("GATEWAY", 256));
 }
 
-int interface_settings_write(int index, const NetworkSettings& s) {
-    if (!index_ok(index))
-        return -1;
+namespace {
+
+// The interface file written after rootfs_unlock; false (and the console
+// told) when it could not be replaced, the old file then being untouched.
+bool interface_file_write(int index, const NetworkSettings& s) {
     rootfs_unlock();
     // The whole file is made in memory and then replaces the old one, so a
     // failed write leaves the old settings in place.
@@ -218,6 +220,15 @@ int interface_settings_write(int index, const NetworkSettings& s) {
     }
     if (!ok)
         std::fputs("Can't open config file\n", stdout);
+    return ok;
+}
+
+} // namespace
+
+int interface_settings_write(int index, const NetworkSettings& s) {
+    if (!index_ok(index))
+        return -1;
+    interface_file_write(index, s);
     return 1;
 }
 
@@ -241,9 +252,9 @@ int name_server_read(PackedAddress& a) {
 int name_server_write(PackedAddress a) {
     rootfs_remount_rw();
     std::string content = a == PackedAddress{} ? "" : "nameserver " + ip_format(a) + "\n";
-    file_replace(RESOLV_CONF, content);
+    bool ok = file_replace(RESOLV_CONF, content);
     rootfs_remount_ro();
-    return 0;
+    return ok ? 0 : 1;
 }
 
 void network_settings_load_current(NetworkSettings& s) {
@@ -258,10 +269,14 @@ void network_settings_load_stored(NetworkSettings& s) {
     name_server_read(s.name_server);
 }
 
-int network_settings_save(const NetworkSettings& s) {
-    int result = interface_settings_write(0, s);
-    name_server_write(s.name_server);
-    return result;
+bool network_settings_save(const NetworkSettings& s) {
+    if (!interface_file_write(0, s)) {
+        // The name server is not written after a failed interface file; the
+        // root that the interface file's bracket made writable is locked.
+        rootfs_lock();
+        return false;
+    }
+    return name_server_write(s.name_server) == 0;
 }
 
 std::string dhcp_server_setting_get() {
@@ -272,8 +287,10 @@ std::string dhcp_server_setting_get() {
     return words.empty() ? std::string() : words[0].substr(0, 63);
 }
 
-void dhcp_server_setting_set(const char* on_or_off) {
+bool dhcp_server_setting_set(const char* on_or_off) {
     rootfs_unlock();
-    command_status("echo " + shell_word(on_or_off) + " > " + box::cmd_path(DHCPD_FILE));
+    int status =
+        command_status("echo " + shell_word(on_or_off) + " > " + box::cmd_path(DHCPD_FILE));
     rootfs_lock();
+    return status == 0;
 }

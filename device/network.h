@@ -34,13 +34,18 @@ int route_line_parse(const std::string& line, std::string& gateway);
 
 void interface_settings_read(int index, NetworkSettings& s);
 void interface_settings_read_stored(int index, NetworkSettings& s);
+// 1 after an attempt, also a failed one ("Can't open config file" on the
+// console), -1 for an index other than 0 or 1.
 int interface_settings_write(int index, const NetworkSettings& s);
 int name_server_read(PackedAddress& a);
-int name_server_write(PackedAddress a);
+int name_server_write(PackedAddress a); // 0 written, 1 not
 
 void network_settings_load_current(NetworkSettings& s);
 void network_settings_load_stored(NetworkSettings& s);
-int network_settings_save(const NetworkSettings& s);
+// The interface file of eth0, then the name server. True when both were
+// written; a failed interface file stops there, before the name server.
+bool network_settings_save(const NetworkSettings& s);
 
-std::string dhcp_server_setting_get();               // first word, at most 63 characters
-void dhcp_server_setting_set(const char* on_or_off); // the literal "on" or "off"
+std::string dhcp_server_setting_get(); // first word, at most 63 characters
+// The literal "on" or "off"; true when the file was written.
+bool dhcp_server_setting_set(const char* on_or_off);

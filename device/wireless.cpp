@@ -11,11 +11,13 @@ namespace {
 const char* const WLAN_FILE = "/etc/sysconfig/wlan";
 const char* const WEP_FILE = "/etc/sysconfig/wlan.wep";
 
-void setconf(const char* file, const char* key, const std::string& quoted_value) {
+// True when the tool took the value (exit code 0).
+bool setconf(const char* file, const char* key, const std::string& quoted_value) {
     rootfs_unlock();
-    command_status(box::cmd_tool("setconf") + " " + box::cmd_path(file) + " " + key + " " +
-                   quoted_value);
+    int status = command_status(box::cmd_tool("setconf") + " " + box::cmd_path(file) + " " + key +
+                                " " + quoted_value);
     rootfs_lock();
+    return status == 0;
 }
 
 } // namespace
@@ -36,20 +38,20 @@ std::string wep_state_read() {
     return settings_get("dot11PrivacyInvoked", 64) == "true" ? "On" : "Off";
 }
 
-void wep_state_write(const std::string& on_or_off) {
-    setconf(WEP_FILE, "dot11PrivacyInvoked",
-            strcasecmp(on_or_off.c_str(), "on") == 0 ? "true" : "false");
+bool wep_state_write(const std::string& on_or_off) {
+    return setconf(WEP_FILE, "dot11PrivacyInvoked",
+                   strcasecmp(on_or_off.c_str(), "on") == 0 ? "true" : "false");
 }
 
-void essid_write(const std::string& essid) {
+bool essid_write(const std::string& essid) {
     std::string encoded = c_str_encode(essid, 1024);
     // Without the string tool there is no encoding to store; an empty result
     // would wipe the ESSID.
     if (encoded.empty() && !essid.empty())
-        return;
-    setconf(WLAN_FILE, "ESSID", shell_quote(encoded));
+        return false;
+    return setconf(WLAN_FILE, "ESSID", shell_quote(encoded));
 }
 
-void channel_write(const std::string& channel) {
-    setconf(WLAN_FILE, "CHANNEL", shell_quote(channel));
+bool channel_write(const std::string& channel) {
+    return setconf(WLAN_FILE, "CHANNEL", shell_quote(channel));
 }

@@ -13,6 +13,7 @@ struct WirelessSettings {
 
 WirelessSettings wireless_settings_read();
 std::string wep_state_read();
-void wep_state_write(const std::string& on_or_off);
-void essid_write(const std::string& essid);
-void channel_write(const std::string& channel);
+// The writes go through setconf; true when the tool took the value.
+bool wep_state_write(const std::string& on_or_off);
+bool essid_write(const std::string& essid);
+bool channel_write(const std::string& channel);

@@ -70,14 +70,48 @@ std::vector<int> row_order(int height, bool interlaced) {
     return rows;
 }
 
+// The bytes of a frame's data sub-blocks, read through giflib a block at a
+// time as the decode needs them: nothing is collected.
+class CodeBlocks {
+  public:
+    CodeBlocks(GifFileType* gif, GifByteType* first) : gif_(gif) { take(first); }
+    int byte() {
+        while (pos_ == len_) {
+            if (!block_ || DGifGetCodeNext(gif_, &block_) == GIF_ERROR || !block_) {
+                block_ = nullptr;
+                return -1;
+            }
+            take(block_);
+        }
+        return block_[1 + pos_++];
+    }
+    // Reads the blocks the decode left (its end code, padding) up to the
+    // terminator, as giflib needs before the next record.
+    bool finish() {
+        while (block_)
+            if (DGifGetCodeNext(gif_, &block_) == GIF_ERROR)
+                return false;
+        return true;
+    }
+
+  private:
+    void take(GifByteType* block) {
+        block_ = block;
+        pos_ = 0;
+        len_ = block ? block[0] : 0;
+    }
+    GifFileType* gif_;
+    GifByteType* block_ = nullptr;
+    int pos_ = 0, len_ = 0;
+};
+
 // GIF's LZW: codes of code_size + 1 bits, growing to 12, least significant
 // bit first; a clear code empties the table and the end code ends the data.
 // Each table entry is kept as where its string already stands in the output
 // and how long it is, so a code is one copy from earlier output instead of a
 // walk down its chain of prefixes. Writes `count` indexes; false when the data
 // is damaged or ends (or its end code comes) before they are all there.
-bool lzw_decode(const std::vector<GifByteType>& data, int code_size, std::size_t count,
-                GifByteType* out) {
+bool lzw_decode(CodeBlocks& data, int code_size, std::size_t count, GifByteType* out) {
     if (code_size < 2 || code_size > 8)
         return false;
     constexpr int max_codes = 4096;
@@ -92,12 +126,12 @@ bool lzw_decode(const std::vector<GifByteType>& data, int code_size, std::size_t
     std::size_t o = 0;
     std::uint32_t bits = 0;
     int bit_count = 0;
-    std::size_t in = 0;
     while (o < count) {
         while (bit_count < width) {
-            if (in == data.size())
+            const int c = data.byte();
+            if (c < 0)
                 return false;
-            bits |= std::uint32_t(data[in++]) << bit_count;
+            bits |= std::uint32_t(c) << bit_count;
             bit_count += 8;
         }
         const int code = int(bits & ((1u << width) - 1));
@@ -143,21 +177,16 @@ bool lzw_decode(const std::vector<GifByteType>& data, int code_size, std::size_t
     return true;
 }
 
-// The colour indexes of the frame (its descriptor read) in file order: its
-// data blocks read through giflib, then decompressed at once.
+// The colour indexes of the frame (its descriptor read) in file order,
+// decompressed as its data blocks are read.
 bool frame_indexes(GifFileType* gif, std::vector<GifByteType>& indexes) {
     int code_size = 0;
     GifByteType* block = nullptr;
     if (DGifGetCode(gif, &code_size, &block) == GIF_ERROR)
         return false;
-    std::vector<GifByteType> data;
-    while (block) {
-        data.insert(data.end(), block + 1, block + 1 + block[0]);
-        if (DGifGetCodeNext(gif, &block) == GIF_ERROR)
-            return false;
-    }
+    CodeBlocks data(gif, block);
     indexes.resize(std::size_t(gif->Image.Width) * std::size_t(gif->Image.Height));
-    return lzw_decode(data, code_size, indexes.size(), indexes.data());
+    return lzw_decode(data, code_size, indexes.size(), indexes.data()) && data.finish();
 }
 
 // The picture of the frame of `gif` (its descriptor read) on a screen of

@@ -63,8 +63,16 @@ struct FileCloser {
 };
 
 // The whole picture through gdk-pixbuf's loader for the format that the
-// file's structure was checked for, fed in blocks.
+// file's structure was checked for, fed in blocks. A JPEG (CMYK, which the
+// region decode leaves) is decoded in one pass instead, since fed in blocks
+// the loader redraws the whole picture after every scan of a progressive
+// file; so is a GIF (an animation, which giflib's path leaves), whose loader
+// reads a frame's data again from its start for every block it is given
+// (6 s for 23 MB in 64 kB blocks, 26 s given at once, 0.07 s in one pass).
+// Their sizes were checked against the budget with their structure.
 GdkPixbuf* whole_decode(const std::string& path, const char* format, long long bytes_max) {
+    if (std::strcmp(format, "jpeg") == 0 || std::strcmp(format, "gif") == 0)
+        return gdk_pixbuf_new_from_file(path.c_str(), nullptr);
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rbe"));
     if (!file)
         return nullptr;
@@ -123,7 +131,7 @@ template <int channels> void row_to_pixels(const guchar* in, guchar* out, int w)
 // plain true colour the rows are converted here and sent a band at a time,
 // several times cheaper per pixel than GdkRGB's general conversion; any other
 // visual goes to GdkRGB.
-GdkPixmap* pixmap_from_pixbuf(GdkPixbuf* pixbuf) {
+GdkPixmap* draw_pixmap(GdkPixbuf* pixbuf) {
     GdkColormap* colormap = gdk_rgb_get_colormap();
     GdkVisual* visual = gdk_colormap_get_visual(colormap);
     const int w = gdk_pixbuf_get_width(pixbuf), h = gdk_pixbuf_get_height(pixbuf);
@@ -164,6 +172,30 @@ GdkPixmap* pixmap_from_pixbuf(GdkPixbuf* pixbuf) {
     return pixmap;
 }
 
+// Frees a pixmap whose requests the X server refused: freeing a pixmap the
+// server never made raises an error of its own.
+void free_refused(GdkPixmap* pixmap) {
+    if (!pixmap)
+        return;
+    gdk_error_trap_push();
+    g_object_unref(pixmap);
+    gdk_flush();
+    gdk_error_trap_pop();
+}
+
+// draw_pixmap with the X errors trapped: a pixmap the X server cannot make
+// (BadAlloc when its memory is short) is no pixmap, instead of an error that
+// ends the program when it arrives.
+GdkPixmap* pixmap_from_pixbuf(GdkPixbuf* pixbuf) {
+    gdk_error_trap_push();
+    GdkPixmap* pixmap = draw_pixmap(pixbuf);
+    gdk_flush();
+    if (gdk_error_trap_pop() == 0)
+        return pixmap;
+    free_refused(pixmap);
+    return nullptr;
+}
+
 // Reads n bytes at the file's position; false if it holds fewer.
 bool read_all(int fd, unsigned char* to, std::size_t n) {
     while (n > 0) {
@@ -193,20 +225,22 @@ struct ImageUnref {
 
 // The part of a JPEG or PNG slide that the view shows, on plain true colour:
 // decoded straight into the bands of rows that go to the X server, in the
-// pixels the pixbuf path gives, from one open of the file whose first bytes
-// serve the structure check and the decode. A picture that fits is decoded
-// whole by the library. Null when the picture is not such a one (the pixbuf
-// path then decides; it refuses what fails here for good as well).
-GdkPixmap* direct_pixmap_load(const std::string& path, int view_w, int view_h) {
+// pixels the pixbuf path gives, from one open of the file whose bytes serve
+// the structure check and the decode. A picture that fits is decoded whole
+// by the library. Null when the picture is not such a one (the pixbuf path
+// then decides; it refuses what fails here for good as well), or, with
+// `refused` set, when the X server refused the pixmap: a failed load.
+GdkPixmap* direct_pixmap_load(const std::string& path, int view_w, int view_h, bool& refused) {
     GdkColormap* colormap = gdk_rgb_get_colormap();
     GdkVisual* visual = gdk_colormap_get_visual(colormap);
     if (view_w <= 0 || view_h <= 0 || !plain_true_colour(visual))
         return nullptr;
     // A check that succeeds on the first bytes gives what it gives on the
-    // whole file. A JPEG is then read whole into the same buffer (its bytes
-    // and the decode's working memory stay within the budget together),
-    // except a progressive one larger than the view, which is cut to the
-    // region from the file; a PNG is read on as it is decoded.
+    // whole file. A JPEG is read whole into the same buffer first, since its
+    // check walks every scan (its bytes and the decode's working memory stay
+    // within the budget together); a progressive one larger than the view
+    // is then cut to the region from the file. A PNG is read on as it is
+    // decoded.
     FdCloser file{open(path.c_str(), O_RDONLY | O_CLOEXEC)};
     struct stat st {};
     if (file.fd < 0 || fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0 ||
@@ -215,18 +249,10 @@ GdkPixmap* direct_pixmap_load(const std::string& path, int view_w, int view_h) {
     const auto size = std::size_t(st.st_size);
     std::size_t head = std::min(size, HEAD_BYTES);
     std::unique_ptr<unsigned char[]> bytes(new unsigned char[head]); // all written before use
-    ImageFacts facts;
-    if (!read_all(file.fd, bytes.get(), head) || !image_check(bytes.get(), head, facts) ||
-        !within_limits(facts.width, facts.height) ||
-        (facts.format != ImageFormat::Jpeg && facts.format != ImageFormat::Png))
+    if (!read_all(file.fd, bytes.get(), head))
         return nullptr;
-    const Region seen = seen_region(facts.width, facts.height, view_w, view_h);
-    const bool whole = seen.w == facts.width && seen.h == facts.height;
-    const bool jpeg = facts.format == ImageFormat::Jpeg;
-    const bool cut = jpeg && facts.progressive && !whole;
-    if (jpeg && !cut && size > head) {
-        if ((long long)size + (whole ? facts.decode_bytes : 0) > IMAGE_WORK_MAX)
-            return nullptr;
+    const bool jpeg = head >= 3 && bytes[0] == 0xff && bytes[1] == 0xd8 && bytes[2] == 0xff;
+    if (jpeg && size > head) {
         std::unique_ptr<unsigned char[]> all(new unsigned char[size]);
         std::memcpy(all.get(), bytes.get(), head);
         if (!read_all(file.fd, all.get() + head, size - head))
@@ -234,10 +260,34 @@ GdkPixmap* direct_pixmap_load(const std::string& path, int view_w, int view_h) {
         bytes = std::move(all);
         head = size;
     }
+    ImageFacts facts;
+    if (!image_check(bytes.get(), head, (long long)size, facts) ||
+        !within_limits(facts.width, facts.height) ||
+        (facts.format != ImageFormat::Jpeg && facts.format != ImageFormat::Png))
+        return nullptr;
+    const Region seen = seen_region(facts.width, facts.height, view_w, view_h);
+    const bool whole = seen.w == facts.width && seen.h == facts.height;
+    const bool cut = jpeg && facts.progressive && !whole;
+    if (cut)
+        bytes.reset(); // the cut reads the file again, within the budget of its own
+    else if (jpeg && (long long)size + (whole ? facts.decode_bytes : 0) > IMAGE_WORK_MAX)
+        return nullptr;
     const int w = seen.w, h = seen.h;
+    // A pixmap the X server cannot make (BadAlloc when its memory is short)
+    // is a failed load, instead of an error that ends the program when it
+    // arrives; it is known before any band is put into it, since the shared
+    // upload waits for the server's completion of each put.
+    gdk_error_trap_push();
     GdkPixmap* pixmap = gdk_pixmap_new(
         gdk_screen_get_root_window(gdk_colormap_get_screen(colormap)), w, h, visual->depth);
+    gdk_flush();
+    if (gdk_error_trap_pop() != 0) {
+        free_refused(pixmap);
+        refused = true;
+        return nullptr;
+    }
     gdk_drawable_set_colormap(pixmap, colormap);
+    gdk_error_trap_push();
     GdkGC* gc = gdk_gc_new(pixmap);
     bool decoded = false;
     auto decode = [&](const PixelRows& rows) {
@@ -261,6 +311,12 @@ GdkPixmap* direct_pixmap_load(const std::string& path, int view_w, int view_h) {
         }
     }
     g_object_unref(gc);
+    gdk_flush();
+    if (gdk_error_trap_pop() != 0) {
+        free_refused(pixmap);
+        refused = true;
+        return nullptr;
+    }
     if (!decoded) {
         g_object_unref(pixmap);
         return nullptr;
@@ -288,6 +344,10 @@ GdkPixbuf* image_pixbuf_load(const std::string& path, int view_w, int view_h) {
     long long bytes_max = (long long)seen.w * seen.h * 4 + IMAGE_WORK_MAX;
     if (facts.decode_bytes > bytes_max)
         return nullptr;
+    // gdk-pixbuf's loader refuses a GIF cut short; its one-pass decode, which
+    // whole_decode uses, would show what there is.
+    if (facts.format == ImageFormat::Gif && facts.cut_short)
+        return nullptr;
     // GIF (the skin's pictures) through giflib, with gdk-pixbuf's pixels;
     // what it leaves goes to gdk-pixbuf.
     GdkPixbuf* whole = facts.format == ImageFormat::Gif
@@ -307,9 +367,25 @@ GdkPixbuf* image_pixbuf_load(const std::string& path, int view_w, int view_h) {
 
 GdkPixmap* image_pixmap_load(const char* box_path, int view_w, int view_h) {
     std::string path = box::fs(box_path);
-    if (GdkPixmap* pixmap = direct_pixmap_load(path, view_w, view_h))
+    bool refused = false;
+    if (GdkPixmap* pixmap = direct_pixmap_load(path, view_w, view_h, refused))
         return pixmap;
+    if (refused)
+        return nullptr;
     GdkPixbuf* pixbuf = image_pixbuf_load(path, view_w, view_h);
+    if (!pixbuf)
+        return nullptr;
+    GdkPixmap* pixmap = pixmap_from_pixbuf(pixbuf);
+    g_object_unref(pixbuf);
+    return pixmap;
+}
+
+GdkPixmap* image_pixmap_load_within(const char* box_path, int max_w, int max_h) {
+    const std::string path = box::fs(box_path);
+    ImageFacts facts;
+    if (!image_check(path, facts) || facts.width > max_w || facts.height > max_h)
+        return nullptr;
+    GdkPixbuf* pixbuf = image_pixbuf_load(path);
     if (!pixbuf)
         return nullptr;
     GdkPixmap* pixmap = pixmap_from_pixbuf(pixbuf);

@@ -25,5 +25,11 @@ constexpr long IMAGE_WORK_MAX = 64L * 1024 * 1024;
 // formats by gdk-pixbuf only when their whole decode fits in the budget.
 GdkPixbuf* image_pixbuf_load(const std::string& path, int view_w = 0, int view_h = 0);
 
-// image_pixbuf_load of a box path, as a server-side pixmap at its own size.
+// image_pixbuf_load of a box path, as a server-side pixmap at its own size;
+// nullptr as well when the X server cannot make the pixmap.
 GdkPixmap* image_pixmap_load(const char* box_path, int view_w = 0, int view_h = 0);
+
+// The whole picture of a box path as a pixmap, as image_pixmap_load without a
+// view, when the file says it is at most max_w x max_h; nullptr for a larger
+// one, before anything is decoded.
+GdkPixmap* image_pixmap_load_within(const char* box_path, int max_w, int max_h);

@@ -1,6 +1,7 @@
 #include "media/image_check.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -21,10 +22,15 @@ class Reader {
         else
             file_.reset();
     }
-    // The bytes of a file already read.
-    Reader(const unsigned char* data, std::size_t size) : data_(data), size_((long long)size) {}
-    bool ok() const { return file_ != nullptr || data_ != nullptr; }
+    // The first `size` bytes of a file of `file_size` bytes, read already.
+    Reader(const unsigned char* data, std::size_t size, long long file_size)
+        : data_(data), size_((long long)size), file_size_(file_size) {}
+    bool ok() const { return file_ != nullptr || (data_ != nullptr && size_ <= file_size_); }
     long long size() const { return size_; }
+    // Whether the reader holds the whole file: when it does not, a check that
+    // runs out of bytes says nothing of the file.
+    bool whole() const { return !data_ || size_ == file_size_; }
+    long long file_size() const { return data_ ? file_size_ : size_; }
     long long pos() const { return pos_; }
 
     bool seek(long long offset) {
@@ -58,6 +64,7 @@ class Reader {
     std::unique_ptr<std::FILE, Closer> file_;
     const unsigned char* data_ = nullptr;
     long long size_ = 0;
+    long long file_size_ = 0;
     long long pos_ = 0;
 };
 
@@ -86,7 +93,142 @@ bool set_size(ImageFacts& f, unsigned long w, unsigned long h, long long bytes_p
     return true;
 }
 
-// The frame header (SOFn) of a JPEG, walking the marker segments before it.
+// The scans of a JPEG after its frame header, read through a buffer of its
+// own: the entropy-coded data between them is passed over a block at a
+// time. Counts the scans and holds every coefficient to the progression the
+// standard allows (each refinement follows the scan before it), so that a
+// file which would make a decoder run over the picture without end is
+// refused first. False for too many scans or a progression off the
+// standard; a file cut short or damaged past its frame header is left to
+// the decoders. Of the first bytes of a file only, false as well when the
+// walk runs past them: the scans after them are not seen.
+class ScanWalk {
+  public:
+    ScanWalk(Reader& r, long long from, const int* ids, int components, bool progressive)
+        : r_(r), at_(from), ids_(ids), components_(components), progressive_(progressive) {
+        for (auto& c : bits_)
+            c.fill(-1);
+    }
+    bool run() {
+        for (;;) {
+            int marker = next_marker();
+            if (marker < 0)
+                return ended();
+            if (marker == 0xd9)
+                return true;
+            if (marker == 0x01 || (marker >= 0xd0 && marker <= 0xd7))
+                continue;
+            unsigned char len[2];
+            if (!read(len, 2))
+                return ended();
+            long long length = be16(len);
+            if (length < 2)
+                return true;
+            if (marker != 0xda) {
+                at_ += length - 2;
+                continue;
+            }
+            unsigned char h[4 + 2 * 4 + 3];
+            int n = 0;
+            if (length < 6)
+                return true; // the decoders refuse it
+            if (!read(h, 1))
+                return ended();
+            if ((n = h[0]) < 1 || n > 4 || length != 6 + 2 * n)
+                return true;
+            if (!read(h + 1, std::size_t(n) * 2 + 3))
+                return ended();
+            if (++scans_ > JPEG_SCANS_MAX || !progression(h, n))
+                return false;
+        }
+    }
+
+  private:
+    // The data ended (or a length points past it): a file cut short, or
+    // bytes read so far that do not settle the file.
+    bool ended() const { return r_.whole() || at_ < r_.size(); }
+    bool progression(const unsigned char* h, int n) {
+        int ss = h[1 + 2 * n], se = h[2 + 2 * n], ah = h[3 + 2 * n] >> 4, al = h[3 + 2 * n] & 15;
+        if (!progressive_)
+            return true;
+        if (se > 63 || ss > se || al > 13 || (ah != 0 && al != ah - 1))
+            return false;
+        for (int i = 0; i < n; ++i) {
+            int c = 0;
+            while (c < components_ && ids_[c] != h[1 + 2 * i])
+                ++c;
+            if (c == components_)
+                return false;
+            if (ss > 0 && bits_[std::size_t(c)][0] < 0)
+                return false; // AC before DC
+            for (int k = ss; k <= se; ++k) {
+                int& b = bits_[std::size_t(c)][std::size_t(k)];
+                if (b != (ah == 0 ? -1 : ah))
+                    return false; // a scan again, or a refinement out of turn
+                b = al;
+            }
+        }
+        return true;
+    }
+    // The bytes at at_, through the buffer.
+    bool fill() {
+        if (at_ >= start_ && at_ < start_ + len_)
+            return true;
+        if (!r_.seek(at_))
+            return false;
+        start_ = at_;
+        len_ = (long long)std::min<long long>(r_.size() - at_, (long long)buf_.size());
+        return len_ > 0 && r_.read(buf_.data(), std::size_t(len_));
+    }
+    int byte() {
+        if (!fill())
+            return -1;
+        return buf_[std::size_t(at_++ - start_)];
+    }
+    bool read(unsigned char* out, std::size_t n) {
+        for (std::size_t i = 0; i < n; ++i) {
+            int c = byte();
+            if (c < 0)
+                return false;
+            out[i] = (unsigned char)c;
+        }
+        return true;
+    }
+    // The next marker: anything before it (entropy-coded data, its stuffed
+    // zeros, padding or garbage) is passed over, as libjpeg does.
+    int next_marker() {
+        for (;;) {
+            if (!fill())
+                return -1;
+            const unsigned char* from = buf_.data() + (at_ - start_);
+            const void* ff = std::memchr(from, 0xff, std::size_t(start_ + len_ - at_));
+            if (!ff) {
+                at_ = start_ + len_;
+                continue;
+            }
+            at_ += static_cast<const unsigned char*>(ff) - from + 1;
+            int c = byte();
+            while (c == 0xff)
+                c = byte();
+            if (c < 0)
+                return -1;
+            if (c != 0 && !(c >= 0xd0 && c <= 0xd7))
+                return c;
+        }
+    }
+
+    Reader& r_;
+    long long at_, start_ = 0, len_ = 0;
+    const int* ids_;
+    int components_;
+    bool progressive_;
+    int scans_ = 0;
+    std::array<std::array<int, 64>, 4> bits_{};
+    std::array<unsigned char, 65536> buf_{};
+};
+
+// The frame header (SOFn) of a JPEG, walking the marker segments before it,
+// then its scans.
 bool check_jpeg(Reader& r, ImageFacts& f) {
     unsigned char seg[8];
     if (!r.seek(2))
@@ -116,17 +258,30 @@ bool check_jpeg(Reader& r, ImageFacts& f) {
                 return false;
             continue;
         }
+        long long frame_start = r.pos();
         if (length < 8 || !r.read(seg, 6))
             return false;
         int components = seg[5];
         if (components < 1 || components > 4)
             return false;
+        int ids[4] = {};
+        for (int i = 0; i < components; ++i) {
+            unsigned char comp[3];
+            if (!r.read(comp, 3))
+                return false;
+            ids[i] = comp[0];
+        }
         bool progressive = (marker & 0x03) == 0x02; // SOF2, SOF6, SOF10, SOF14
         // The output, and for a progressive file every coefficient (two bytes
         // a sample) until the last scan is in.
         long long per_pixel = 4 + (progressive ? 2LL * components : 0);
         f.progressive = progressive;
-        return set_size(f, be16(seg + 3), be16(seg + 1), per_pixel);
+        if (!set_size(f, be16(seg + 3), be16(seg + 1), per_pixel))
+            return false;
+        // Then every scan: their number and their progression.
+        auto walk =
+            std::make_unique<ScanWalk>(r, frame_start + length - 2, ids, components, progressive);
+        return walk->run();
     }
 }
 
@@ -138,8 +293,9 @@ bool check_png(Reader& r, ImageFacts& f) {
     return set_size(f, be32(h + 16), be32(h + 20), 4);
 }
 
-// Skips a chain of GIF data sub-blocks up to its terminator.
-bool skip_sub_blocks(Reader& r) {
+// Skips a chain of GIF data sub-blocks up to its terminator, counting the
+// bytes they carry.
+bool skip_sub_blocks(Reader& r, long long* bytes = nullptr) {
     for (;;) {
         int n = r.byte();
         if (n < 0)
@@ -148,8 +304,21 @@ bool skip_sub_blocks(Reader& r) {
             return true;
         if (!r.skip(n))
             return false;
+        if (bytes)
+            *bytes += n;
     }
 }
+
+} // namespace
+
+long long gif_frame_data_max(long long pixels) {
+    // Every code but a clear or the end gives at least one pixel, and a code
+    // has at most 12 bits: with a clear code before each one, 3 bytes a
+    // pixel. Beyond that a stream only repeats clear codes.
+    return pixels * 3 + GIF_FRAME_DATA_SLACK;
+}
+
+namespace {
 
 // Every frame descriptor of a GIF: the canvas is as large as the logical
 // screen or the farthest frame edge, whichever is larger.
@@ -163,11 +332,15 @@ bool check_gif(Reader& r, ImageFacts& f) {
     int frames = 0;
     for (;;) {
         int c = r.byte();
-        if (c == 0x3b || c < 0)
-            break; // the trailer, or a file cut short: what was read counts
+        if (c == 0x3b || c < 0) {
+            f.cut_short = c < 0; // what was read counts
+            break;
+        }
         if (c == 0x21) {
-            if (r.byte() < 0 || !skip_sub_blocks(r))
+            if (r.byte() < 0 || !skip_sub_blocks(r)) {
+                f.cut_short = true;
                 break;
+            }
             continue;
         }
         if (c != 0x2c)
@@ -180,13 +353,27 @@ bool check_gif(Reader& r, ImageFacts& f) {
         ht = std::max<unsigned long>(ht, le16(d + 2) + le16(d + 6));
         if (le16(d + 4) == 0 || le16(d + 6) == 0)
             return false;
-        if ((d[8] & 0x80) && !r.skip(3LL << ((d[8] & 7) + 1)))
+        if ((d[8] & 0x80) && !r.skip(3LL << ((d[8] & 7) + 1))) {
+            f.cut_short = true;
             break;
-        if (r.byte() < 0 || !skip_sub_blocks(r))
+        }
+        long long data = 0;
+        bool whole = r.byte() >= 0 && skip_sub_blocks(r, &data);
+        if (data > gif_frame_data_max((long long)le16(d + 4) * le16(d + 6)))
+            return false; // more data than any stream of the frame's pixels needs
+        if (!whole) {
+            f.cut_short = true;
             break;
+        }
     }
-    // The composed picture and the frame drawn into it.
-    return frames > 0 && set_size(f, w, ht, 8);
+    // The composed picture and the frame drawn into it, and the file itself:
+    // gdk-pixbuf's loader holds all of it while it decodes.
+    if (frames == 0 || !set_size(f, w, ht, 8))
+        return false;
+    if (f.cut_short && !r.whole())
+        return false; // the frames go on past the bytes read
+    f.decode_bytes += r.file_size();
+    return true;
 }
 
 bool bmp_depth_ok(unsigned depth) {
@@ -297,8 +484,9 @@ namespace {
 bool check_xpm(Reader& r, ImageFacts& f) {
     char text[4096];
     std::size_t n = std::size_t(std::min<long long>(r.size(), sizeof text - 1));
-    if (!r.seek(0) || !r.read(text, n))
-        return false;
+    if (!r.seek(0) || !r.read(text, n) || (n < sizeof text - 1 && !r.whole()))
+        return false; // the first bytes of a file that has more of its header
+
     text[n] = '\0';
     const char* brace = std::strchr(text, '{');
     const char* quote = brace ? std::strchr(brace, '"') : nullptr;
@@ -400,7 +588,8 @@ bool image_check(const std::string& path, ImageFacts& facts) {
     return check(r, facts);
 }
 
-bool image_check(const unsigned char* data, std::size_t size, ImageFacts& facts) {
-    Reader r(data, size);
+bool image_check(const unsigned char* data, std::size_t size, long long file_size,
+                 ImageFacts& facts) {
+    Reader r(data, size, file_size);
     return check(r, facts);
 }

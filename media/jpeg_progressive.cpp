@@ -1,6 +1,7 @@
 #include "media/jpeg_progressive.h"
 
 #include "media/image.h"
+#include "media/image_check.h"
 
 #include <algorithm>
 #include <array>
@@ -252,6 +253,7 @@ class Decoder {
     std::array<Huffman, 4> dc_{}, ac_{};
     int restart_ = 0, ss_ = 0, se_ = 0, ah_ = 0, al_ = 0;
     long eobrun_ = 0;
+    int scans_ = 0;
     bool seen_scan_ = false;
     std::uint64_t scratch_mask_ = 0;
 };
@@ -423,6 +425,8 @@ bool Decoder::block(Component& c, BlockRef b) {
 }
 
 bool Decoder::scan(long length) {
+    if (++scans_ > JPEG_SCANS_MAX)
+        return false; // each scan passes over the whole picture again
     int n = in_.byte();
     if (n < 1 || n > int(comps.size()) || length != 6 + 2 * n)
         return false;
@@ -624,7 +628,26 @@ struct Encode {
     }
 };
 
+// Whether baseline's standard tables can code every kept coefficient: AC
+// sizes go to 10 bits and DC differences to 11. A DC within [-1024, 1023]
+// keeps every difference (padding blocks are zero) within 11 bits; an 8-bit
+// picture's DC is always there, only a crafted file leaves it.
+bool baseline_codes(const Decoder& d) {
+    for (const Component& c : d.comps)
+        for (std::size_t b = 0; b < c.kept.size(); b += 64) {
+            if (c.kept[b] < -1024 || c.kept[b] > 1023)
+                return false;
+            for (std::size_t k = 1; k < 64; ++k)
+                if (c.kept[b + k] < -1023 || c.kept[b + k] > 1023)
+                    return false;
+        }
+    return true;
+}
+
 bool encode_into(Encode& e, Decoder& d, ProgressiveCut& cut) {
+    if (!baseline_codes(d))
+        return false; // the library decodes the file itself
+
     jpeg_stdio_src(&e.src, e.file.get());
     if (jpeg_read_header(&e.src, TRUE) != JPEG_HEADER_OK || !e.src.progressive_mode ||
         e.src.arith_code || int(e.src.image_width) != d.width ||

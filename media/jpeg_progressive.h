@@ -18,7 +18,8 @@ struct ProgressiveCut {
 // block. The kept blocks are written as a baseline JPEG with the same tables
 // and colour space, whose decode gives the region's pixels exactly as a
 // decode of the whole file does. False when the file is not progressive,
-// leaves any coefficient incomplete, deviates from the standard in any way
-// (the library's own decode then handles it), or needs more memory than the
-// working budget.
+// leaves any coefficient incomplete, deviates from the standard in any way,
+// keeps a coefficient that baseline's standard tables cannot code (the
+// library's own decode then handles it), has more than JPEG_SCANS_MAX scans,
+// or needs more memory than the working budget.
 bool progressive_cut(const std::string& path, int x, int y, int w, int h, ProgressiveCut& cut);

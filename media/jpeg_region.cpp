@@ -1,6 +1,7 @@
 #include "media/jpeg_region.h"
 
 #include "media/image.h"
+#include "media/jpeg_guard.h"
 #include "media/jpeg_progressive.h"
 
 #include <algorithm>
@@ -42,6 +43,7 @@ struct Decode {
     GdkPixbuf* pixbuf = nullptr;
     const PixelRows* out = nullptr; // or the rows of 32-bit pixels of a whole picture
     JSAMPLE* row = nullptr;
+    JpegGuard guard;
     bool created = false;
 
     ~Decode() {
@@ -179,6 +181,7 @@ GdkPixbuf* decode(const std::string& path, const std::vector<unsigned char>* mem
     }
     jpeg_create_decompress(&d.cinfo);
     d.created = true;
+    jpeg_guard_install(d.cinfo, d.guard);
     if (!decode_into(d, x, y, w, h)) {
         if (d.pixbuf)
             g_object_unref(d.pixbuf);
@@ -207,6 +210,7 @@ bool decode_pixels(const std::string& path, const unsigned char* bytes, std::siz
         return false;
     jpeg_create_decompress(&d.cinfo);
     d.created = true;
+    jpeg_guard_install(d.cinfo, d.guard);
     return decode_into(d, x, y, w, h);
 }
 

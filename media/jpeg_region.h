@@ -15,7 +15,8 @@
 // when the cut does not apply, the library keeps every coefficient of the
 // picture, and past IMAGE_WORK_MAX the decode is refused. Null when the file
 // is no JPEG in a colour space this path handles (YCbCr, grey, RGB), is
-// damaged, or needs more than the budget.
+// damaged, needs more than the budget, or has more scans or another
+// progression than jpeg_guard_install lets through.
 GdkPixbuf* jpeg_region_decode(const std::string& path, int x, int y, int w, int h);
 
 // The region (x, y, w, h) of a baseline or progressive JPEG from the file's

@@ -40,14 +40,31 @@ bool shared_upload(GdkVisual* visual, int view_w, GdkPixmap* pixmap, GdkGC* gc, 
     static SharedBands bands;
     if (!bands.tried) {
         bands.tried = true;
-        for (int i = 0; i < 2; ++i) {
+        // A server that refuses the shared memory (an error of its attach)
+        // leaves the bands unmade: the rows then go through the connection.
+        gdk_error_trap_push();
+        bool made = true;
+        for (int i = 0; i < 2 && made; ++i) {
             bands.band[i] = gdk_image_new(GDK_IMAGE_SHARED, visual, view_w, SharedBands::ROWS);
-            if (!bands.band[i] || !host_order_pixels(bands.band[i]) ||
-                !gdk_x11_image_get_ximage(bands.band[i])->obdata)
-                return false;
-            bands.segment[i] =
-                reinterpret_cast<XShmSegmentInfo*>(gdk_x11_image_get_ximage(bands.band[i])->obdata)
-                    ->shmseg;
+            made = bands.band[i] && host_order_pixels(bands.band[i]) &&
+                   gdk_x11_image_get_ximage(bands.band[i])->obdata;
+            if (made)
+                bands.segment[i] = reinterpret_cast<XShmSegmentInfo*>(
+                                       gdk_x11_image_get_ximage(bands.band[i])->obdata)
+                                       ->shmseg;
+        }
+        gdk_flush();
+        made = gdk_error_trap_pop() == 0 && made;
+        if (!made) {
+            gdk_error_trap_push();
+            for (GdkImage*& band : bands.band) {
+                if (band)
+                    g_object_unref(band);
+                band = nullptr;
+            }
+            gdk_flush();
+            gdk_error_trap_pop();
+            return false;
         }
         bands.width = view_w;
     }

@@ -73,13 +73,21 @@ void config_save() {
     }
     confirmation_show_in_process();
 
-    // No write is checked: the box restarts whatever happened.
-    network_settings_save(fresh);
-    if (second_interface_present) {
-        essid_write(essid);
-        channel_write(channel);
-        wep_state_write(wep);
-        dhcp_server_setting_set(dhcp_server);
+    // The writes in their order; the first that fails ends the save, so
+    // nothing after it is written and the box does not restart.
+    bool saved = network_settings_save(fresh);
+    if (saved && second_interface_present)
+        saved = essid_write(essid) && channel_write(channel) && wep_state_write(wep) &&
+                dhcp_server_setting_set(dhcp_server);
+    if (!saved) {
+        // TRANSLATORS: error dialog after a save of the network settings
+        // failed (a settings file could not be written); the box keeps
+        // running and is not restarted.
+        show_error_message(_("The settings were not saved."));
+        // OK and Back lead to the configuration screen with the entries as
+        // typed, not to the confirmation behind the error.
+        previous_screen = config_screen;
+        return;
     }
 
     // TRANSLATORS: shown after the network settings are saved, as the box

@@ -4,6 +4,7 @@
 #include <string>
 
 // Clicked handler of button_config_ok: validate, confirm, write, reboot.
+// A write that fails ends the save there with an error and no reboot.
 void config_save();
 
 // The ESSID to save: what entry_essid holds; while it still shows the ESSID

@@ -37,6 +37,14 @@ constexpr guint SELECT_DELAY_MS = 500;
 // cancel_select_timer, cleared by the timeout itself when it has run.
 guint select_timer = 0;
 
+// A thumbnail larger than the screen is never decoded: the fallback shows,
+// so one thumbnail costs the kiosk and the X server at most a screen's pixels.
+// The thumbnails of one list hold at most THUMBNAILS_BYTES_MAX of the X
+// server's memory (34 of the screen's size); past it the fallback shows.
+constexpr int THUMBNAIL_MAX_W = 800, THUMBNAIL_MAX_H = 600;
+constexpr long long THUMBNAILS_BYTES_MAX = 64LL << 20;
+long long thumbnails_bytes = 0; // of the list's thumbnails, emptied with it
+
 GtkWidget* view_widget(const char* name) {
     return widget_by_name(window_view_local, name);
 }
@@ -55,6 +63,7 @@ void cancel_select_timer() {
 void slide_list_empty() {
     if (GtkWidget* list = view_widget("list_local"))
         list_items_destroy(list);
+    thumbnails_bytes = 0;
 }
 
 // The slides' entries start a show at their slide on a double click.
@@ -72,8 +81,17 @@ GtkWidget* make_slide_thumbnail_box(const std::string& slides_dir, const char* n
     GdkPixmap* pixmap = nullptr;
     if (std::optional<std::string> thumb =
             path_format(STORE_TEXT_SIZE, "%s/%s/%s", slides_dir.c_str(), ".thumb", name)) {
-        pixmap = image_pixmap_load(thumb->c_str());
+        pixmap = image_pixmap_load_within(thumb->c_str(), THUMBNAIL_MAX_W, THUMBNAIL_MAX_H);
         trace("-%s-\n", thumb->c_str());
+    }
+    if (pixmap) {
+        int w = 0, h = 0;
+        gdk_drawable_get_size(pixmap, &w, &h);
+        thumbnails_bytes += 4LL * w * h;
+        if (thumbnails_bytes > THUMBNAILS_BYTES_MAX) {
+            g_object_unref(pixmap);
+            pixmap = nullptr;
+        }
     }
     if (!pixmap) {
         std::string fallback = format_cut(STORE_TEXT_SIZE, "%s/%s", PIXMAPS_DIR, "image.xpm");

@@ -1,5 +1,7 @@
 #include "ui/navigation.h"
 
+#include "ui/keyboard.h"
+
 #include <gdk/gdkkeysyms.h>
 
 GtkWidget* current_screen = nullptr;
@@ -14,6 +16,7 @@ void screen_show(GtkWidget* screen) {
     // The new screen is up before the old one goes, so nothing shows between.
     if (previous_screen)
         gtk_widget_hide(previous_screen);
+    keyboard_screen_shown(screen);
     if (screen == window_check_message || screen == window_info_message)
         gtk_main();
 }

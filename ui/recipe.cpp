@@ -137,7 +137,7 @@ void no_focus_button(GtkWindow* window, gpointer) {
 GtkWidget* screen_build(const ScreenLayout& layout) {
     GtkAccelGroup* accel = layout.accelerators ? gtk_accel_group_new() : nullptr;
 
-    GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    GtkWidget* window = gtk_window_new(layout.popup ? GTK_WINDOW_POPUP : GTK_WINDOW_TOPLEVEL);
     gtk_widget_set_name(window, layout.name);
     g_object_set_data(G_OBJECT(window), layout.name, window);
     if (accel)
@@ -205,7 +205,7 @@ void label_wrap_top(GtkWidget* label) {
     gtk_misc_set_alignment(GTK_MISC(label), 0, 0);
 }
 
-GtkWidget* widget_by_name(GtkWidget* widget, const char* name) {
+GtkWidget* widget_find(GtkWidget* widget, const char* name) {
     GtkWidget* top = widget;
     for (;;) {
         GtkWidget* up = GTK_IS_MENU(top) ? gtk_menu_get_attach_widget(GTK_MENU(top)) : top->parent;
@@ -213,7 +213,11 @@ GtkWidget* widget_by_name(GtkWidget* widget, const char* name) {
             break;
         top = up;
     }
-    auto* found = static_cast<GtkWidget*>(top ? g_object_get_data(G_OBJECT(top), name) : nullptr);
+    return static_cast<GtkWidget*>(top ? g_object_get_data(G_OBJECT(top), name) : nullptr);
+}
+
+GtkWidget* widget_by_name(GtkWidget* widget, const char* name) {
+    GtkWidget* found = widget_find(widget, name);
     if (!found)
         g_warning("Widget not found: %s", name);
     return found;

@@ -71,7 +71,8 @@ struct ScreenLayout {
     bool modal = false;
     bool accelerators = false;
     bool navigation_keys = false; // the shared key handler (F5, F6, Escape, F12, BackSpace)
-    const char* top_name;         // the window's one child
+    bool popup = false;   // not a screen: a window that stays above them, placed by the program
+    const char* top_name; // the window's one child
     WidgetKind top_kind = WidgetKind::Fixed;
     int top_width = 800, top_height = 600;
     std::span<const WidgetRow> rows;
@@ -99,6 +100,8 @@ void label_wrap_top(GtkWidget* label); // wrapping, alignment 0, 0
 std::string display_text(const char* text);
 
 GtkWidget* widget_by_name(GtkWidget* widget, const char* name);
+// The same lookup without the warning, for a name the screen may lack.
+GtkWidget* widget_find(GtkWidget* widget, const char* name);
 void widget_set_sensitive(GtkWidget* screen, const char* name, bool sensitive);
 // The text of the named label of a screen.
 void label_set(GtkWidget* screen, const char* name, const char* text);

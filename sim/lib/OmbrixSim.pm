@@ -8,9 +8,13 @@ use Fcntl qw(:flock O_WRONLY O_APPEND O_CREAT);
 # The box root, without a trailing slash. Every tool sets OMBRIX_SYSROOT
 # (from its own location when the caller did not) before it loads us.
 sub root {
-    my $r = $ENV{OMBRIX_SYSROOT} // '';
+    my $r = $ENV{OMBRIX_SYSROOT};
+    die "ombrix-sim: OMBRIX_SYSROOT is not set\n" unless defined $r;
     $r =~ s{/+$}{};
-    die "ombrix-sim: OMBRIX_SYSROOT is not set\n" if $r eq '';
+    # Empty: the box laid out at its real paths, where the tools found this
+    # module in /usr/lib/ombrix-sim.
+    die "ombrix-sim: OMBRIX_SYSROOT is not set\n"
+        if $r eq '' && !-e '/usr/lib/ombrix-sim/OmbrixSim.pm';
     return $r;
 }
 

@@ -71,11 +71,11 @@ class Box:
 class XServer:
     """A private Xvfb of 800 x 600, like the box's display."""
 
-    def __init__(self, size="800x600x24"):
+    def __init__(self, size="800x600x24", preexec=None):
         r, w = os.pipe()
         self.proc = subprocess.Popen(
             ["Xvfb", "-displayfd", str(w), "-screen", "0", size, "-nolisten", "tcp", "-noreset"],
-            pass_fds=[w], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            pass_fds=[w], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, preexec_fn=preexec)
         os.close(w)
         number = b""
         with os.fdopen(r, "rb") as f:
@@ -221,22 +221,38 @@ class Kiosk:
                 self.proc.wait()
 
 
+PANEL_TITLES = ("keyboard", "number pad")
+
+
+def panel_windows(kiosk):
+    """The X windows of the on-screen keyboard's panels, mapped or not."""
+    found = []
+    for pad in PANEL_TITLES:
+        title = kiosk.translate(pad)
+        found += kiosk.xdo("search", "--name", f"^{re.escape(title)}$", check=False).split()
+    return found
+
+
 def binary_path():
     return sys.argv[1] if len(sys.argv) > 1 else os.path.join(SOURCE_DIR, "build", "ombrix")
 
 
-def run(test, *box_options, prepare=None, preexec=None):
+def run(test, *box_options, prepare=None, preexec=None, xserver_preexec=None):
     """Runs test(kiosk, box) against a fresh box and X server; exits 0 or 1.
     prepare(box), when given, fills the box before the kiosk starts; preexec
-    runs in the kiosk's process before it runs the program."""
+    runs in the kiosk's process before it runs the program, xserver_preexec
+    in the X server's."""
     binary = binary_path()
-    box, x = Box(*box_options), XServer()
+    box, x = Box(*box_options), XServer(preexec=xserver_preexec)
     if prepare:
         prepare(box)
     kiosk = Kiosk(binary, box, x, preexec=preexec)
     ok = False
     try:
         test(kiosk, box)
+        # Without the box's keyboard setting no panel window is ever made.
+        if not os.path.exists(box.path("/etc/sysconfig/ONSCREEN_KEYBOARD")):
+            assert not panel_windows(kiosk), "a keyboard panel exists on a box without the setting"
         ok = True
     except AssertionError as e:
         print("FAILED:", e, file=sys.stderr)

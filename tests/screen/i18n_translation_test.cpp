@@ -5,11 +5,17 @@
 // translation that the po file holds, and no translated text may be wider or
 // taller than the widget the layout gives it, nor use a glyph the fonts lack.
 // A text that does not fit is mended in the translation, not in the layout.
+// A text that wraps must break between words: no line may start with
+// punctuation that belongs to the line before, a hyphenated compound may not
+// split at its hyphen, nor a Chinese word across two lines. The box's demo
+// skin is drawn in the language too.
 #include "tests/support/kiosk.h"
+#include "ui/dialogs.h"
 #include "ui/navigation.h"
 #include "ui/registry.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <clocale>
@@ -98,6 +104,13 @@ std::string po_path() {
     return {};
 }
 
+// The language of the po file: de, zh_TW.
+std::string po_language() {
+    std::string p = po_path();
+    p = p.substr(p.rfind('/') + 1);
+    return p.substr(0, p.find('.'));
+}
+
 const std::map<std::string, std::string>& catalogue() {
     static const std::map<std::string, std::string> c = po_read(po_path());
     return c;
@@ -165,11 +178,17 @@ void use_locale() {
     ASSERT_FALSE(po_path().empty()) << "no po file for " << locale_name();
 }
 
-// A box in the language, with its fonts; the kiosk starts after `setup`.
+BoxOptions in_language(BoxOptions o) {
+    static const std::string lang = po_language();
+    o.lang = lang.c_str();
+    return o;
+}
+
+// A box in the language, with its skin and fonts; the kiosk starts after `setup`.
 struct Translated {
     SimBox box;
     std::unique_ptr<Kiosk> k;
-    explicit Translated(BoxOptions o = {}) : box(o) {
+    explicit Translated(BoxOptions o = {}) : box(in_language(o)) {
         use_locale();
         use_deployment_fonts(box);
     }
@@ -238,11 +257,84 @@ struct Translated {
     return ::testing::AssertionSuccess();
 }
 
-// The widget shows the text and the text fits in it.
+// ---- Line breaks -----------------------------------------------------------
+
+// Two-character words of the Chinese catalogue that a line must not split.
+const char* const chinese_words[] = {
+    "鎖定", "連線", "電腦", "網路", "設定", "密碼", "檔案", "錯誤", "格式", "位址", "中斷",
+    "名稱", "主機", "遠端", "失敗", "無法", "程式", "資料", "索引", "範圍", "過期", "確定",
+    "刪除", "簡報", "儲存", "系統", "重新", "啟動", "協定", "回應", "逾時", "輸入", "稍後",
+    "擁有", "清單", "可能", "目前", "使用", "圖片", "載入", "開啟", "意外", "不明",
+};
+
+bool is_hyphen(gunichar c) {
+    return c == '-' || c == 0x2010 || c == 0x2011;
+}
+
+// Punctuation that closes or follows what stands before it: a line may not
+// start with it.
+bool trails(gunichar c) {
+    switch (g_unichar_type(c)) {
+    case G_UNICODE_CLOSE_PUNCTUATION:
+    case G_UNICODE_FINAL_PUNCTUATION:
+    case G_UNICODE_OTHER_PUNCTUATION:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The label's text breaks between words in the lines the label lays out.
+::testing::AssertionResult breaks_well(GtkWidget* widget) {
+    if (!GTK_IS_LABEL(widget))
+        return ::testing::AssertionSuccess();
+    PangoLayout* layout = gtk_label_get_layout(GTK_LABEL(widget));
+    const std::string text = pango_layout_get_text(layout);
+    auto at = [&text](std::size_t i) { return g_utf8_get_char(text.c_str() + i); };
+    for (GSList* l = pango_layout_get_lines_readonly(layout); l; l = l->next) {
+        const auto* line = static_cast<PangoLayoutLine*>(l->data);
+        const std::size_t start = line->start_index;
+        if (start == 0 || start >= text.size())
+            continue;
+        // The previous line's last character other than a blank, and the
+        // next line's first word.
+        std::size_t end = start;
+        while (end > 0 && text[end - 1] == ' ')
+            --end;
+        const std::size_t last = end > 0 ? g_utf8_prev_char(text.c_str() + end) - text.c_str() : 0;
+        std::size_t word_end = text.find_first_of(" \n", start);
+        if (word_end == std::string::npos)
+            word_end = text.size();
+        bool lone = true;
+        for (const char* p = text.c_str() + start; p < text.c_str() + word_end;
+             p = g_utf8_next_char(p))
+            lone = lone && g_unichar_ispunct(g_utf8_get_char(p));
+        const std::string before = text.substr(0, start), after = text.substr(start);
+        auto failure = [&](const char* what) {
+            return ::testing::AssertionFailure() << what << ": \"" << before << "\" / \"" << after
+                                                 << "\" in " << gtk_widget_get_name(widget);
+        };
+        if (lone || trails(at(start)))
+            return failure("a line starts with punctuation");
+        if (end > 0 && end == start && is_hyphen(at(last)) && g_unichar_isalnum(at(start)))
+            return failure("a compound splits at its hyphen");
+        if (end == start) {
+            const char* next = g_utf8_next_char(text.c_str() + start);
+            const std::string pair = text.substr(last, next - text.c_str() - last);
+            for (const char* word : chinese_words)
+                if (pair == word)
+                    return failure("a word splits across lines");
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// The widget shows the text, the text fits in it and breaks between words.
 void expect_shows(Kiosk& k, GtkWidget* screen, const char* name, const std::string& text) {
     SCOPED_TRACE(name);
     EXPECT_EQ(k.text(screen, name), text);
     EXPECT_TRUE(fits(k.w(screen, name)));
+    EXPECT_TRUE(breaks_well(k.w(screen, name)));
 }
 
 std::string title(GtkWidget* screen) {
@@ -323,6 +415,102 @@ TEST(Translation, MainScreenStatusLines) {
     expect_shows(k, window_main, "label_memory",
                  format(T("Memory Status: %s"),
                         format(T("Available %sK, Use %s"), "987654321", "100%").c_str()));
+}
+
+// The longest pieces of a box: a host name of 56 characters, an ESSID of 32
+// bytes, a free space of nine digits and the DHCP note. The host name and the
+// ESSID are shortened with an ellipsis; the rest of each line stays whole.
+TEST(Translation, MainScreenStatusLinesWithTheLongestValues) {
+    const std::string host = "meeting-room-4-north-wing-building-b-floor-3-ombrix-0042";
+    const std::string essid = "Konferenzraum S\xc3\xbc"
+                              "d Etage Gast 5G";
+    ASSERT_EQ(host.size(), 56u);
+    ASSERT_EQ(essid.size(), 32u);
+    Translated r({.dhcp_server = true});
+    r.box.write("/etc/sim/hostname", host + "\n");
+    r.box.write("/etc/sysconfig/wlan",
+                "MODE=\"Master\"\nESSID=\"" + essid + "\"\nCHANNEL=\"11\"\n");
+    r.box.write("/etc/sim/df", "Filesystem     1K-blocks       Used  Available Use% Mounted on\n"
+                               "/dev/hda3     1953514584  1946514584  987654321 100% /slides\n");
+    Kiosk& k = r.start();
+    // The line of `compose` with the piece cut to some of its first
+    // characters and an ellipsis, as the label shows it; empty if none is.
+    auto shortened = [](const std::string& shown, const std::string& piece,
+                        const std::function<std::string(const char*)>& compose) {
+        for (const char* end = piece.c_str() + piece.size(); end > piece.c_str();) {
+            end = g_utf8_prev_char(end);
+            std::string line = compose((std::string(piece.c_str(), end) + "\u2026").c_str());
+            if (line == shown)
+                return line;
+        }
+        return std::string();
+    };
+    const std::string info = k.text(window_main, "label_info");
+    expect_shows(k, window_main, "label_info", shortened(info, host, [](const char* h) {
+                     return format(T("Host Name: %s      IP: %s"), h, "192.168.100.1");
+                 }));
+    const std::string wlan = k.text(window_main, "label_wlan");
+    expect_shows(k, window_main, "label_wlan", shortened(wlan, essid, [](const char* e) {
+                     return format(T("ESSID: %s      WEP: %s      %s"), e, "Off",
+                                   "Private DHCP Service");
+                 }));
+    expect_shows(k, window_main, "label_memory",
+                 format(T("Memory Status: %s"),
+                        format(T("Available %sK, Use %s"), "987654321", "100%").c_str()));
+}
+
+// The box's skin is the demo skin drawn in the language: the English
+// pictures with those of the language laid over them.
+TEST(Translation, DemoSkinInTheLanguage) {
+    Translated r;
+    const std::string dir = std::string(OMBRIX_SOURCE_DIR) + "/sim/skin/lang/" + po_language();
+    auto bytes = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream out;
+        out << in.rdbuf();
+        return out.str();
+    };
+    for (const char* picture : {"title_remo.gif", "dialog_check.gif", "window_config_200.gif",
+                                "button_remo_normal.png", "cb_autoplay_down.png"}) {
+        SCOPED_TRACE(picture);
+        const std::string translated = bytes(dir + "/gif/" + picture);
+        ASSERT_FALSE(translated.empty());
+        EXPECT_NE(translated, bytes(std::string(OMBRIX_SOURCE_DIR) + "/sim/skin/gif/" + picture));
+        EXPECT_EQ(r.box.read(std::string("/var/.ap/bin/gif/") + picture), translated);
+    }
+}
+
+// The line-break check on the error dialog's label, with texts that broke
+// badly there before they were mended (in either language's fonts).
+TEST(Translation, LineBreakCheckFindsBreaksInsideWords) {
+    Translated r;
+    Kiosk& k = r.start();
+    const struct {
+        const char* text;
+        const char* fault;
+    } cases[] = {
+        {"Der Hostname darf das Zeichen ' nicht enthalten.", "punctuation"},
+        {"Ungültiges Format der IP-Adresse.", "hyphen"},
+        {"Rivodev 已被另一個 remolist 鎖定，請稍後再試。", "word"},
+        {"無法中斷連線，因為此名稱不是該連線的擁有者。", "word"},
+    };
+    GtkWidget* label = k.w(window_error_message, "label_error_message");
+    auto shown = [&k, label](const char* text) {
+        show_error_message(text);
+        k.pump();
+        EXPECT_EQ(current_screen, window_error_message);
+        ::testing::AssertionResult result = breaks_well(label);
+        k.click(window_error_message, "button_dlg_ok");
+        return result;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        ::testing::AssertionResult result = shown(c.text);
+        ASSERT_FALSE(result);
+        EXPECT_NE(std::string(result.message()).find(c.fault), std::string::npos)
+            << result.message();
+    }
+    EXPECT_TRUE(shown("Der Hostname darf kein Apostroph\u00a0(') enthalten."));
 }
 
 TEST(Translation, AdministratorPassword) {
@@ -466,6 +654,7 @@ TEST(Translation, LocalViewDelayAndDeleteQuestions) {
     auto read_question = [&] {
         question = k.text(window_check_message, "label_check_message");
         EXPECT_TRUE(fits(k.w(window_check_message, "label_check_message")));
+        EXPECT_TRUE(breaks_well(k.w(window_check_message, "label_check_message")));
     };
     answer(k, window_check_message, "button_check_cancel", read_question);
     k.click(window_view_local, "button_delete");
@@ -511,6 +700,22 @@ TEST(Translation, ConfigurationSave) {
     });
     k.click(config_screen, "button_config_ok");
     EXPECT_NE(r.box.read("/var/log/calls").find("reboot"), std::string::npos);
+}
+
+TEST(Translation, FailedSave) {
+    Translated r;
+    // The name server file cannot be replaced: the save stops with its error.
+    r.box.remove("/etc/resolv.conf");
+    ASSERT_EQ(mkdir(r.box.path("/etc/resolv.conf").c_str(), 0755), 0);
+    Kiosk& k = r.start();
+    k.click(window_main, "button_config");
+    k.set_text(window_password, "entry_password", "ombrix");
+    k.click(window_password, "button_password_ok");
+    ASSERT_EQ(current_screen, config_screen);
+    k.answer_confirmation(true);
+    k.click(config_screen, "button_config_ok");
+    ASSERT_EQ(current_screen, window_error_message);
+    expect_shows(k, window_error_message, "label_error_message", T("The settings were not saved."));
 }
 
 TEST(Translation, SmallConfigurationScreen) {

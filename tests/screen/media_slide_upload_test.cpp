@@ -5,6 +5,7 @@
 // pictures cut by it. Files the straight path leaves (interlaced PNG) come
 // through the pixbuf path as before.
 #include "media/image.h"
+#include "media/image_check.h"
 #include "tests/unit/media_test_files.h"
 
 #include <gtest/gtest.h>
@@ -192,4 +193,26 @@ TEST(SlideUpload, DamagedAndForeignFilesAreRefusedAsBefore) {
         if (pixmap)
             g_object_unref(pixmap);
     }
+}
+
+TEST(SlideUpload, AJpegOfMoreScansThanTheLimitIsRefusedWhereverTheScansLie) {
+    // The 65th scan lies past the first 64 kB of the file, which the check
+    // of the slide's path reads first: the slide is refused all the same,
+    // as is one whose refinement scan repeats; 64 scans are shown.
+    gtk_init(nullptr, nullptr);
+    MediaTempDir dir;
+    unsetenv("OMBRIX_SYSROOT"); // the files are the host's
+    std::string path = dir.file("scans.jpg");
+    for (int count : {JPEG_SCANS_MAX, JPEG_SCANS_MAX + 1}) {
+        SCOPED_TRACE(count);
+        write_jpeg_of_long_scans(path, count);
+        ASSERT_GT(jpeg_scan_offset(read_bytes(path), count), 65536);
+        GdkPixmap* pixmap = image_pixmap_load(path.c_str(), 1024, 768);
+        EXPECT_EQ(pixmap != nullptr, count <= JPEG_SCANS_MAX);
+        if (pixmap)
+            g_object_unref(pixmap);
+    }
+    write_jpeg(path, 300, 200, {true});
+    write_bytes(path, repeat_last_scan(read_bytes(path), 3));
+    EXPECT_EQ(image_pixmap_load(path.c_str(), 1024, 768), nullptr);
 }

@@ -6,6 +6,9 @@
 #include "ui/dialogs.h"
 
 #include <cstdio>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -239,6 +242,132 @@ TEST(ConfigSave, WepOffAndDhcpServerOnAreWrittenAsSuch) {
                                                     "dot11PrivacyInvoked", "false"}));
     EXPECT_EQ(box.read("/etc/sysconfig/dhcpd"), "on\n");
 }
+
+// A write that fails ends the save: the files after it stay as they were,
+// the error says the settings were not saved, OK leads back to the screen
+// with the entries as typed, and the box is not restarted.
+struct FailedWrite {
+    const char* name;
+    void (*spoil)(const SimBox&);
+    bool interface_written;       // the interface file holds the new settings
+    std::vector<std::string> end; // the last calls of the save
+    std::size_t setconf_calls;
+};
+
+const FailedWrite failed_writes[] = {
+    {"InterfaceFolderIsAFile",
+     +[](const SimBox& b) {
+         b.remove("/etc/sysconfig/ifcfg/eth0");
+         b.remove("/etc/sysconfig/ifcfg");
+         b.write("/etc/sysconfig/ifcfg", "not a folder\n");
+     },
+     false,
+     {"readonly stop", "readonly start"},
+     0},
+    {"ResolvConfIsAFolder",
+     +[](const SimBox& b) {
+         b.remove("/etc/resolv.conf");
+         mkdir(b.path("/etc/resolv.conf").c_str(), 0755);
+     },
+     true,
+     {"readonly stop", "mount -o remount,rw /", "mount -o remount,ro /"},
+     0},
+    {"ResolvConfLinksIntoAMissingFolder",
+     +[](const SimBox& b) {
+         b.remove("/etc/resolv.conf");
+         ASSERT_EQ(symlink("../run/missing/resolv.conf", b.path("/etc/resolv.conf").c_str()), 0);
+     },
+     true,
+     {"readonly stop", "mount -o remount,rw /", "mount -o remount,ro /"},
+     0},
+    {"SetconfRefusesTheChannel",
+     +[](const SimBox& b) {
+         const std::string real = b.path("/usr/bin/setconf");
+         ASSERT_EQ(rename(real.c_str(), (real + ".real").c_str()), 0);
+         b.tool("/usr/bin/setconf",
+                "#!/bin/sh\n[ \"$2\" = CHANNEL ] && exit 1\nexec " + real + ".real \"$@\"\n");
+     },
+     true,
+     {"readonly stop", "readonly start"},
+     1},
+    {"DhcpServerFileIsAFolder",
+     +[](const SimBox& b) {
+         b.remove("/etc/sysconfig/dhcpd");
+         mkdir(b.path("/etc/sysconfig/dhcpd").c_str(), 0755);
+     },
+     true,
+     {"setconf /etc/sysconfig/wlan.wep dot11PrivacyInvoked false", "readonly start",
+      "readonly stop", "readonly start"},
+     3},
+};
+
+void PrintTo(const FailedWrite& w, std::ostream* os) {
+    *os << w.name;
+}
+
+class FailedSave : public ::testing::TestWithParam<FailedWrite> {};
+
+TEST_P(FailedSave, StopsThereWithAnErrorAndNoReboot) {
+    const FailedWrite& c = GetParam();
+    SimBox box;
+    c.spoil(box);
+    const std::string wlan = box.read("/etc/sysconfig/wlan");
+    Kiosk k(box);
+    open_config_after_gate();
+    set_static(k, "10.1.2.3", "255.255.0.0", "10.1.0.1", "10.1.0.2");
+    k.set_text(config_screen, "entry_essid", "Other Room");
+    box.clear_calls();
+    k.new_output();
+
+    k.answer_confirmation(true);
+    k.click(config_screen, "button_config_ok");
+
+    ASSERT_EQ(current_screen, window_error_message);
+    EXPECT_EQ(k.text(window_error_message, "label_error_message"), "The settings were not saved.");
+    std::vector<std::string> calls;
+    std::size_t setconf = 0;
+    for (const auto& call : save_calls(box)) {
+        std::string line = call[0];
+        for (std::size_t i = 1; i < call.size(); ++i)
+            line += " " + call[i];
+        calls.push_back(line);
+        setconf += call[0] == "setconf";
+    }
+    ASSERT_GE(calls.size(), c.end.size());
+    EXPECT_EQ(std::vector<std::string>(calls.end() - static_cast<long>(c.end.size()), calls.end()),
+              c.end);
+    EXPECT_EQ(setconf, c.setconf_calls);
+    if (c.interface_written) {
+        EXPECT_EQ(box.read("/etc/sysconfig/ifcfg/eth0"),
+                  "DEVICE=\"eth0\"\nIPADDR=\"10.1.2.3\"\nNETMASK=\"255.255.0.0\"\n"
+                  "BOOTPROTO=\"none\"\nGATEWAY=\"10.1.0.1\"\n");
+    } else {
+        EXPECT_EQ(k.new_output(), "Can't open config file\n");
+        EXPECT_EQ(box.read("/etc/resolv.conf"), "nameserver 192.168.100.254\n");
+    }
+    // Nothing after the failing write: the ESSID is taken only before it.
+    EXPECT_EQ(box.read("/etc/sysconfig/wlan") != wlan, c.setconf_calls > 0);
+    EXPECT_EQ(box.read("/etc/sysconfig/wlan.wep"), "dot11PrivacyInvoked=\"false\"\n");
+    if (c.setconf_calls < 3) {
+        EXPECT_EQ(box.read("/etc/sysconfig/dhcpd"), "off\n");
+    }
+
+    // OK leads back to the screen with the entries as typed.
+    k.click(window_error_message, "button_dlg_ok");
+    ASSERT_EQ(current_screen, config_screen);
+    EXPECT_EQ(k.text(config_screen, "entry_ip"), "10.1.2.3");
+    EXPECT_EQ(k.text(config_screen, "entry_dns"), "10.1.0.2");
+    EXPECT_EQ(k.text(config_screen, "entry_essid"), "Other Room");
+    EXPECT_TRUE(k.sensitive(config_screen, "button_config_ok"));
+    k.pump(100);
+    for (const auto& call : box.calls())
+        EXPECT_NE(call[0], "reboot");
+}
+
+INSTANTIATE_TEST_SUITE_P(Writes, FailedSave, ::testing::ValuesIn(failed_writes),
+                         [](const ::testing::TestParamInfo<FailedWrite>& p) {
+                             return std::string(p.param.name);
+                         });
 
 class RefusedSave : public ::testing::TestWithParam<bool> {};
 

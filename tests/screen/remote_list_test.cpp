@@ -210,3 +210,27 @@ TEST(RemoteList, HostNameNotUtf8IsShownReplacedAndKeptWhole) {
     for (const std::string& w : k.warnings())
         EXPECT_EQ(w.find("UTF-8"), std::string::npos) << w;
 }
+
+// A name decoder that never stops printing: the list comes at once with
+// what each capture held at its capacity, and every decoder ends.
+TEST(RemoteList, DecoderThatPrintsWithoutEndGivesTheListAtOnce) {
+    SimBox box;
+    remote_state(box, three);
+    box.tool("/usr/bin/c_str",
+             "#!/bin/sh\nyes \"$2\"\necho \"$?\" >>" + box.path("/tmp/c_str-ended") + "\n");
+    Kiosk k(box);
+    gint64 start = g_get_monotonic_time();
+    k.click(window_main, "button_remo");
+    gint64 took_us = g_get_monotonic_time() - start;
+    ASSERT_EQ(current_screen, window_remo);
+    EXPECT_LT(took_us, 1000000);
+    std::vector<std::string> hosts = list_hosts(list_remo(k));
+    ASSERT_EQ(hosts.size(), 3u);
+    for (const std::string& h : hosts)
+        EXPECT_EQ(h.size(), 255u); // a host name holds at most 255
+    EXPECT_EQ(hosts[0].rfind("Zed\\x20Station\n", 0), 0u) << hosts[0].substr(0, 40);
+    // Ended by SIGPIPE (128 + 13), all of them.
+    std::string ended = box.read("/tmp/c_str-ended");
+    EXPECT_FALSE(ended.empty());
+    EXPECT_EQ(ended.find_first_not_of("141\n"), std::string::npos) << ended;
+}

@@ -191,6 +191,28 @@ TEST(LocalTree, KeepsTheFirst1024Folders) {
     EXPECT_EQ(shown.back().path, "/slides/" + order[1023]);
 }
 
+// A decoder that never stops printing: each capture stops at its capacity
+// and closes the pipe, so the tree comes at once and the writers end.
+TEST(LocalTree, DecoderThatPrintsWithoutEndGivesTheTreeAtOnce) {
+    SimBox box;
+    for (const char* name : {"Alpha", "Beta", "Gamma"})
+        make_dir(box, "/slides/" + hex(name));
+    box.tool("/usr/bin/hex",
+             "#!/bin/sh\nyes \"$2\"\necho \"$?\" >>" + box.path("/tmp/hex-ended") + "\n");
+    Kiosk k(box);
+    gint64 start = g_get_monotonic_time();
+    enter_view(k);
+    gint64 took_us = g_get_monotonic_time() - start;
+    EXPECT_LT(took_us, 1000000);
+    std::vector<Row> shown = children(root());
+    ASSERT_EQ(shown.size(), 3u);
+    // What was read is used: its first line.
+    for (const Row& r : shown)
+        EXPECT_EQ(r.text, r.path.substr(r.path.rfind('/') + 1) + "\n");
+    // Every decoder ended by SIGPIPE (128 + 13).
+    EXPECT_EQ(box.read("/tmp/hex-ended"), "141\n141\n141\n");
+}
+
 TEST(LocalTree, ExpansionReReadsTheDisk) {
     SimBox box;
     const std::string folder = "/slides/" + hex("Folder"), sub = folder + "/" + hex("Sub");
@@ -324,11 +346,15 @@ TEST(LocalView, PlayAndDeleteFollowTheSelection) {
 TEST(LocalView, SlideEntriesWithThumbnailsOrTheFallback) {
     SimBox box;
     const std::string project = "/slides/" + hex("Seven");
-    std::vector<std::string> names = {"1.png", "2.png", "3.png", "4.png",
-                                      "5.png", "6.png", "7.png"};
+    std::vector<std::string> names = {"1.png", "2.png", "3.png", "4.png", "5.png",
+                                      "6.png", "7.png", "8.png", "9.png"};
     make_project(box, project, names, {"1.png", "3.png"});
     write_png(box, project + "/slides/.thumb/4.png", 40000, 10); // too wide to show
     box.write(project + "/slides/.thumb/5.png", "not an image");
+    // A thumbnail is shown up to the screen's size; a larger one is not
+    // decoded at all.
+    write_png(box, project + "/slides/.thumb/8.png", 801, 600);
+    write_png(box, project + "/slides/.thumb/9.png", 800, 600);
     write_xpm(box, "/var/.ap/bin/pixmaps/image.xpm", 7, 5);
     Kiosk k(box);
     enter_view(k);
@@ -345,11 +371,40 @@ TEST(LocalView, SlideEntriesWithThumbnailsOrTheFallback) {
         EXPECT_EQ(static_cast<char*>(g_object_get_data(G_OBJECT(items[i]), "dir")),
                   project + "/slides");
         bool thumb = names[i] == "1.png" || names[i] == "3.png";
-        EXPECT_EQ(picture_size(entry_picture(items[i])), thumb ? std::pair(6, 4) : std::pair(7, 5));
+        EXPECT_EQ(picture_size(entry_picture(items[i])), thumb                 ? std::pair(6, 4)
+                                                         : names[i] == "9.png" ? std::pair(800, 600)
+                                                                               : std::pair(7, 5));
         EXPECT_NE(
             out.find("File: " + names[i] + "\n-" + project + "/slides/.thumb/" + names[i] + "-\n"),
             std::string::npos);
     }
+}
+
+TEST(LocalView, TheThumbnailsOfAListHoldAtMost64MiBOfPixmaps) {
+    SimBox box;
+    const std::string project = "/slides/" + hex("Large");
+    std::vector<std::string> names;
+    for (int i = 0; i < 36; ++i)
+        names.push_back(std::to_string(100 + i) + ".png");
+    make_project(box, project, names, {});
+    for (const std::string& n : names)
+        write_png(box, project + "/slides/.thumb/" + n, 800, 600);
+    write_xpm(box, "/var/.ap/bin/pixmaps/image.xpm", 7, 5);
+    Kiosk k(box);
+    enter_view(k);
+    select_and_load(k, project);
+    std::vector<GtkWidget*> items = slide_items(k);
+    ASSERT_EQ(items.size(), names.size());
+    for (std::size_t i = 0; i < items.size(); ++i) // 34 x 1.92 MB, then the fallback
+        EXPECT_EQ(picture_size(entry_picture(items[i])),
+                  i < 34 ? std::pair(800, 600) : std::pair(7, 5))
+            << names[i];
+    // A list filled again starts afresh.
+    select_and_load(k, project);
+    items = slide_items(k);
+    ASSERT_EQ(items.size(), names.size());
+    EXPECT_EQ(picture_size(entry_picture(items[33])), std::pair(800, 600));
+    EXPECT_EQ(picture_size(entry_picture(items[34])), std::pair(7, 5));
 }
 
 TEST(LocalView, Options) {

@@ -35,10 +35,14 @@ SimBox::SimBox(BoxOptions o) {
         cmd += " --no-eth1";
     if (!o.skin)
         cmd += " --no-skin";
+    if (o.lang)
+        cmd += std::string(" --lang '") + o.lang + "'";
     if (o.default_password)
         cmd += " --default-password";
     if (o.dhcp_server)
         cmd += " --dhcp-server";
+    if (o.touch)
+        cmd += " --touch";
     if (o.demo)
         cmd += " --demo";
     if (std::system(cmd.c_str()) != 0)

@@ -12,7 +12,9 @@ struct BoxOptions {
     bool skin = true;
     bool default_password = false;
     bool dhcp_server = false;
+    bool touch = false; // the on-screen keyboard's setting
     bool demo = false;
+    const char* lang = nullptr; // the demo skin's language (make-box --lang); none: English
 };
 
 class SimBox {

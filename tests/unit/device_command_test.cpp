@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -71,6 +72,49 @@ TEST(Command, OutputIsCutAtCapacityMinusOne) {
     EXPECT_EQ(command_output("printf abc", 1), "");
     EXPECT_EQ(program_output("/bin/sh", {"-c", "head -c 3000 /dev/zero | tr '\\0' y"}, 1024),
               std::string(1023, 'y'));
+}
+
+// A writer that never stops: each capture takes what fits, closes the pipe
+// and waits for the writer, which ends by SIGPIPE (status 128 + 13).
+TEST(Command, CapturesOfAnEndlessWriterStopAtTheirCapacity) {
+    SimBox box;
+    const std::string ended = box.path("/tmp/ended");
+    box.tool("/usr/bin/c_str", std::string(SH) + "yes \"$1 $2\"\necho \"$?\" >" + ended + "\n");
+    const std::string tool = box.path("/usr/bin/c_str");
+    const std::string line = "dec abc\n";
+    auto expected = [&](std::size_t capacity) {
+        std::string all;
+        while (all.size() < capacity)
+            all += line;
+        return all.substr(0, capacity - 1);
+    };
+    const struct {
+        const char* what;
+        std::function<std::string()> capture;
+        std::size_t capacity;
+    } cases[] = {
+        {"command_output",
+         [&] { return command_output(box::cmd_path("/usr/bin/c_str") + " dec abc", 1024); }, 1024},
+        {"command_output, small",
+         [&] { return command_output(box::cmd_path("/usr/bin/c_str") + " dec abc", 5); }, 5},
+        {"program_output",
+         [&] {
+             return program_output(tool, {"dec", "abc"}, 100000);
+         },
+         100000},
+        {"c_str_decode", [&] { return c_str_decode("abc", 1024); }, 1024},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        box.remove("/tmp/ended");
+        EXPECT_EQ(c.capture(), expected(c.capacity));
+        EXPECT_EQ(box.read("/tmp/ended"), "141\n");
+    }
+    std::string first;
+    ASSERT_TRUE(command_first_line(box::cmd_path("/usr/bin/c_str") + " dec abc", first, 64));
+    EXPECT_EQ(first, line);
+    EXPECT_EQ(box.read("/tmp/ended"), "141\n");
+    EXPECT_TRUE(no_children_left());
 }
 
 TEST(Command, MissingSilentAndFailingCommands) {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -324,6 +325,39 @@ TEST(WholeRecord, LoadCurrentAndSave) {
     EXPECT_EQ(stored.host_name, "ombrix-room");
     EXPECT_EQ(stored.address, A(172, 16, 0, 9));
     EXPECT_EQ(stored.name_server, A(172, 16, 0, 1));
+}
+
+// A failed interface file ends the save: the name server is not written and
+// the root is locked again. A failed name server file makes the save fail.
+TEST(WholeRecord, SaveReportsAFailedWriteAndStopsAfterTheInterfaceFile) {
+    SimBox box;
+    NetworkSettings s;
+    s.address = s.name_server = A(172, 16, 0, 9);
+    box.remove(IFCFG);
+    ASSERT_EQ(mkdir(box.path(IFCFG).c_str(), 0755), 0);
+    StdoutCapture out;
+    EXPECT_FALSE(network_settings_save(s));
+    EXPECT_EQ(out.finish(), "Can't open config file\n");
+    EXPECT_EQ(box.read("/etc/resolv.conf"), "nameserver 192.168.100.254\n");
+    EXPECT_EQ(box.call_lines(), (std::vector<std::string>{"readonly stop", "readonly start"}));
+
+    ASSERT_EQ(rmdir(box.path(IFCFG).c_str()), 0);
+    box.remove("/etc/resolv.conf");
+    ASSERT_EQ(mkdir(box.path("/etc/resolv.conf").c_str(), 0755), 0);
+    box.clear_calls();
+    EXPECT_FALSE(network_settings_save(s));
+    EXPECT_EQ(name_server_write(s.name_server), 1);
+    EXPECT_EQ(
+        box.call_lines(),
+        (std::vector<std::string>{"readonly stop", "mount -o remount,rw /", "mount -o remount,ro /",
+                                  "mount -o remount,rw /", "mount -o remount,ro /"}));
+    ASSERT_EQ(rmdir(box.path("/etc/resolv.conf").c_str()), 0);
+    EXPECT_TRUE(network_settings_save(s));
+
+    EXPECT_TRUE(dhcp_server_setting_set("on"));
+    box.remove("/etc/sysconfig/dhcpd");
+    ASSERT_EQ(mkdir(box.path("/etc/sysconfig/dhcpd").c_str(), 0755), 0);
+    EXPECT_FALSE(dhcp_server_setting_set("off"));
 }
 
 TEST(DhcpServer, SettingGetAndSet) {

@@ -107,6 +107,22 @@ TEST(Wireless, MissingSetconfChangesNothing) {
     EXPECT_TRUE(no_children_left());
 }
 
+// The writes report whether the tool took the value.
+TEST(Wireless, WritesReportARefusingOrMissingTool) {
+    SimBox box;
+    EXPECT_TRUE(essid_write("Room"));
+    EXPECT_TRUE(channel_write("11"));
+    EXPECT_TRUE(wep_state_write("on"));
+    box.tool("/usr/bin/setconf", "#!/bin/sh\nexit 3\n");
+    EXPECT_FALSE(essid_write("Room"));
+    EXPECT_FALSE(channel_write("11"));
+    EXPECT_FALSE(wep_state_write("on"));
+    box.remove("/usr/bin/setconf");
+    EXPECT_FALSE(channel_write("11"));
+    box.remove("/usr/bin/c_str");
+    EXPECT_FALSE(essid_write("Room"));
+}
+
 TEST(Wireless, KeysOfAnEarlierLoadStay) {
     SimBox box;
     ASSERT_EQ(wireless_settings_read().channel, "6");

@@ -238,7 +238,8 @@ TEST(ImageCheck, FirstBytesSayWhatTheWholeFileSays) {
         for (std::size_t n : {std::size_t(8), std::size_t(64), std::size_t(65536), bytes.size()}) {
             ImageFacts head;
             n = std::min(n, bytes.size());
-            if (!image_check(reinterpret_cast<const unsigned char*>(bytes.data()), n, head))
+            if (!image_check(reinterpret_cast<const unsigned char*>(bytes.data()), n,
+                             (long long)bytes.size(), head))
                 continue; // the structure lies further on: the caller reads the file
             EXPECT_EQ(head.format, whole.format) << n;
             EXPECT_EQ(head.width, whole.width) << n;
@@ -254,8 +255,45 @@ TEST(ImageCheck, FirstBytesSayWhatTheWholeFileSays) {
     EXPECT_FALSE(facts.progressive);
     // The late frame header is not in the first 64 kB, but in the file.
     std::string bytes = read_bytes(late_path);
-    EXPECT_FALSE(image_check(reinterpret_cast<const unsigned char*>(bytes.data()), 65536, facts));
-    EXPECT_TRUE(
-        image_check(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), facts));
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    EXPECT_FALSE(image_check(data, 65536, (long long)bytes.size(), facts));
+    EXPECT_TRUE(image_check(data, bytes.size(), (long long)bytes.size(), facts));
     EXPECT_EQ(facts.width, 640);
+}
+
+TEST(ImageCheck, AJpegsFirstBytesLeaveItsScansUnsettled) {
+    // The check walks every scan of a JPEG: its first 64 kB, which hold only
+    // some of them, never pass it, and the band decoder's own guard refuses
+    // what the whole file's check refuses.
+    MediaTempDir dir;
+    std::string path = dir.file("scans.jpg");
+    for (int count : {JPEG_SCANS_MAX, JPEG_SCANS_MAX + 1}) {
+        SCOPED_TRACE(count);
+        write_jpeg_of_long_scans(path, count);
+        std::string bytes = read_bytes(path);
+        const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+        const auto size = (long long)bytes.size();
+        ASSERT_GT(jpeg_scan_offset(bytes, count), 65536) << "the last scan past the first 64 kB";
+        ASSERT_EQ(jpeg_scan_offset(bytes, count + 1), -1);
+        const bool within = count <= JPEG_SCANS_MAX;
+        ImageFacts facts;
+        EXPECT_FALSE(image_check(data, 65536, size, facts));
+        EXPECT_EQ(image_check(data, bytes.size(), size, facts), within);
+        EXPECT_EQ(image_check(path, facts), within);
+        auto g = std::make_unique<Gathered>();
+        EXPECT_EQ(jpeg_decode_pixels(data, bytes.size(), 0, 0, 1024, 768, g->rows(1024, 768)),
+                  within);
+        g = std::make_unique<Gathered>();
+        EXPECT_EQ(jpeg_region_pixels(path, 0, 0, 1024, 768, g->rows(1024, 768)), within);
+    }
+    // A refinement scan again, in a picture the band decoder decodes whole.
+    write_jpeg(path, 300, 200, {true});
+    std::string bytes = read_bytes(path);
+    auto g = std::make_unique<Gathered>();
+    EXPECT_TRUE(jpeg_decode_pixels(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                   bytes.size(), 0, 0, 300, 200, g->rows(300, 200)));
+    bytes = repeat_last_scan(bytes, 3);
+    g = std::make_unique<Gathered>();
+    EXPECT_FALSE(jpeg_decode_pixels(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                    bytes.size(), 0, 0, 300, 200, g->rows(300, 200)));
 }

@@ -18,6 +18,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 #include <zlib.h>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -81,6 +82,47 @@ std::string png_with_text(unsigned long claimed, const std::string& text) {
 std::string gif(unsigned sw, unsigned sh, unsigned fw, unsigned fh) {
     return "GIF89a" + le16(sw) + le16(sh) + hex("800000000000ffffff") + "," + le16(0) + le16(0) +
            le16(fw) + le16(fh) + hex("0002024401003b");
+}
+
+// The LZW data of a w x h frame of a 4-colour GIF as sub-blocks: a clear
+// code before each pixel (the table never grows, so every code has 3 bits),
+// `clears` clear codes more after them, the end code, then `padding` zero
+// bytes.
+std::string gif_codes(unsigned w, unsigned h, long clears, long padding) {
+    std::string data;
+    unsigned long bits = 0;
+    int count = 0;
+    auto put = [&](unsigned code) {
+        bits |= (unsigned long)code << count;
+        for (count += 3; count >= 8; count -= 8, bits >>= 8)
+            data += char(bits & 0xff);
+    };
+    for (unsigned long i = 0; i < (unsigned long)w * h; ++i) {
+        put(4);
+        put(unsigned(i % 3));
+    }
+    for (long i = 0; i < clears; ++i)
+        put(4);
+    put(5);
+    if (count > 0)
+        data += char(bits & 0xff);
+    data += std::string(std::size_t(padding), '\0');
+    std::string blocks = "\x02";
+    for (std::size_t at = 0; at < data.size(); at += 255) {
+        std::string part = data.substr(at, 255);
+        blocks += char(part.size()) + part;
+    }
+    return blocks + std::string(1, '\0');
+}
+
+// A GIF of w x h with a frame for each entry of `clears`: the whole screen,
+// coded by gif_codes with that many clear codes more.
+std::string gif_frames(unsigned w, unsigned h, const std::vector<long>& clears, long padding = 0) {
+    std::string out = "GIF89a" + le16(w) + le16(h) + hex("810000000000ffffff00ff000000ff");
+    for (long c : clears)
+        out += "," + le16(0) + le16(0) + le16(w) + le16(h) + std::string(1, '\0') +
+               gif_codes(w, h, c, padding);
+    return out + ";";
 }
 
 // An icon file of one 32-bit icon whose own header says w x h.
@@ -201,6 +243,23 @@ TEST(ImageLoad, CraftedFilesAreRefusedOrShownWithoutExhaustingMemory) {
          "", 1024, 768, Refused, 0, 0},
         {"GIF cut inside its frame", [] { return gif(32, 21, 1, 1).substr(0, 30); }, "", 1024, 768,
          Refused, 0, 0},
+        // A frame's data is bounded by what its pixels can need (3 bytes a
+        // pixel): past it a stream only repeats clear codes, as a 210 MB
+        // file of 64 x 48 does; here 15 kB show the same.
+        {"GIF of 64 x 48 whose data floods clear codes", [] { return gif_frames(64, 48, {40000}); },
+         "", 1024, 768, Refused, 0, 0},
+        {"GIF of 64 x 48 in the same codes without the flood",
+         [] { return gif_frames(64, 48, {0}); }, "", 1024, 768, Shown, 64, 48},
+        {"animation whose second frame floods clear codes",
+         [] {
+             return gif_frames(64, 48, {0, 40000});
+         },
+         "", 0, 0, Refused, 0, 0},
+        {"animation of two frames",
+         [] {
+             return gif_frames(64, 48, {0, 100});
+         },
+         "", 0, 0, Shown, 64, 48},
         {"PNG whose text chunk claims 1.5 GiB (73 bytes)",
          [] { return png_with_text(0x60000000, std::string("Comment\0x", 9)); }, "", 1024, 768,
          Refused, 0, 0},
@@ -373,4 +432,27 @@ TEST(ImageLoad, EveryPictureOfTheDemoSkinAsAWholeDecodeGivesIt) {
     }
     g_dir_close(d);
     EXPECT_GT(pictures, 10);
+}
+
+TEST(ImageCheck, BoundsTheDataOfAGifFrameByItsPixels) {
+    MediaTempDir dir;
+    // gif_codes' data for 64 x 48: 2304 bytes of codes, the end code's byte.
+    const long codes = (64L * 48 * 6 + 3 + 7) / 8;
+    const long most = long(gif_frame_data_max(64L * 48));
+    ImageFacts facts;
+    write_bytes(dir.file("f"), gif_frames(64, 48, {0}, most - codes));
+    EXPECT_TRUE(image_check(dir.file("f"), facts)) << "at the bound";
+    EXPECT_EQ(facts.decode_bytes, 64LL * 48 * 8 + (long long)read_bytes(dir.file("f")).size());
+    write_bytes(dir.file("f"), gif_frames(64, 48, {0}, most - codes + 1));
+    EXPECT_FALSE(image_check(dir.file("f"), facts)) << "a byte past it";
+    std::string long_frame = gif_frames(64, 48, {0}, most - codes + 2000);
+    write_bytes(dir.file("f"), long_frame.substr(0, long_frame.size() - 1000));
+    EXPECT_FALSE(image_check(dir.file("f"), facts)) << "past it, cut short";
+    // The flood of the crafted table is a valid stream, only a long one.
+    write_bytes(dir.file("flood.gif"), gif_frames(64, 48, {40000}));
+    GdkPixbuf* flood = gdk_pixbuf_new_from_file(dir.file("flood.gif").c_str(), nullptr);
+    ASSERT_NE(flood, nullptr);
+    EXPECT_EQ(gdk_pixbuf_get_width(flood), 64);
+    g_object_unref(flood);
+    EXPECT_FALSE(image_check(dir.file("flood.gif"), facts));
 }

@@ -1,6 +1,7 @@
 // The region decoders give exactly the pixels that a whole decode by
 // gdk-pixbuf gives there, for every layout of JPEG and PNG and any region.
 #include "media/image.h"
+#include "media/image_check.h"
 #include "media/jpeg_progressive.h"
 #include "media/jpeg_region.h"
 #include "media/png_region.h"
@@ -200,4 +201,126 @@ TEST(PngRegion, RefusesWhatItCannotDecode) {
     write_bytes(dir.file("damaged.png"), damaged);
     EXPECT_EQ(png_region_decode(dir.file("damaged.png"), 0, 0, 40, 30), nullptr);
     EXPECT_EQ(png_region_decode(dir.file("missing.png"), 0, 0, 1, 1), nullptr);
+}
+
+TEST(JpegRegion, CoefficientsOutsideBaselinesRangeAreLeftToTheLibrary) {
+    // Progressive files can carry coefficients that baseline's standard
+    // tables cannot code (AC sizes over 10 bits, DC differences over 11): the
+    // cut would write a corrupt file, so the library decodes them. Each shown
+    // region equals the whole decode's.
+    MediaTempDir dir;
+    struct Case {
+        const char* name;
+        CoefficientEdit edit;
+        bool cut; // still cut to the region
+    } cases[] = {
+        {"nothing changed", [](int, int, int, short*) {}, true},
+        {"AC of 1500 in one block",
+         [](int c, int bx, int by, short* b) {
+             if (c == 0 && bx == 20 && by == 12)
+                 b[1] = 1500;
+         },
+         false},
+        {"AC of 1023 in every block, the most baseline codes",
+         [](int c, int, int, short* b) {
+             if (c == 0)
+                 b[9] = 1023;
+         },
+         true},
+        {"AC of -9000 and 16383 in every block",
+         [](int c, int bx, int, short* b) {
+             if (c == 0)
+                 b[9] = short(bx % 2 ? 16383 : -9000);
+         },
+         false},
+        {"DC of 16000 and -16000 by turns",
+         [](int c, int bx, int, short* b) {
+             if (c == 1)
+                 b[0] = short(bx % 2 ? 16000 : -16000);
+         },
+         false},
+        {"DC of -1024 in one block",
+         [](int c, int bx, int by, short* b) {
+             if (c == 0 && bx == 21 && by == 13)
+                 b[0] = -1024;
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        std::string path = dir.file("coefficients.jpg");
+        write_jpeg(path, 400, 300, {true, false, 1, 1});
+        rewrite_jpeg(path, refined_scans(3, 4), c.edit);
+        ProgressiveCut cut;
+        EXPECT_EQ(progressive_cut(path, 100, 60, 200, 150, cut), c.cut) << c.name;
+        GdkPixbuf* whole = gdk_pixbuf_new_from_file(path.c_str(), nullptr);
+        ASSERT_NE(whole, nullptr) << c.name;
+        GdkPixbuf* shown = image_pixbuf_load(path, 200, 150); // the centre, as the player shows it
+        ASSERT_NE(shown, nullptr) << c.name;
+        EXPECT_EQ(region_difference(shown, whole, 100, 75, 200, 150), 0) << c.name;
+        g_object_unref(shown);
+        g_object_unref(whole);
+    }
+}
+
+TEST(JpegRegion, MoreScansThanTheLimitOrARepeatedRefinementAreRefused) {
+    // Each scan makes a decoder pass over the picture again: a file of more
+    // scans than any encoder writes, or whose scans repeat, is refused by
+    // the structure check, by the program's reader and by the library's
+    // decode (its progress monitor and warnings), so that none of them runs
+    // without bound.
+    MediaTempDir dir;
+    std::string path = dir.file("scans.jpg");
+    auto scans = [&](int count) {
+        write_jpeg(path, 300, 200, {false, true, 1, 1});
+        rewrite_jpeg(path, scans_of_one_component(count), [](int, int, int, short*) {});
+    };
+    ImageFacts facts;
+    ProgressiveCut cut;
+    scans(JPEG_SCANS_MAX);
+    EXPECT_TRUE(image_check(path, facts));
+    EXPECT_TRUE(progressive_cut(path, 10, 10, 50, 50, cut));
+    expect_identical(path, jpeg_region_decode, "as many scans as the limit");
+    scans(JPEG_SCANS_MAX + 1);
+    EXPECT_FALSE(image_check(path, facts));
+    EXPECT_FALSE(progressive_cut(path, 10, 10, 50, 50, cut));
+    EXPECT_EQ(jpeg_region_decode(path, 10, 10, 50, 50), nullptr);
+    EXPECT_EQ(image_pixbuf_load(path), nullptr);
+
+    struct Case {
+        const char* name;
+        JpegOptions options;
+    } cases[] = {
+        {"YCbCr", {true, false, 2, 2}},
+        {"grey", {true, true, 1, 1}},
+        {"CMYK", {true, false, 1, 1, 0, true}},
+    };
+    for (const Case& c : cases) {
+        write_jpeg(path, 300, 200, c.options);
+        std::string bytes = read_bytes(path);
+        EXPECT_TRUE(image_check(path, facts)) << c.name;
+        GdkPixbuf* shown = image_pixbuf_load(path, 100, 100);
+        ASSERT_NE(shown, nullptr) << c.name;
+        g_object_unref(shown);
+        write_bytes(path, repeat_last_scan(bytes, 3));
+        EXPECT_FALSE(image_check(path, facts)) << c.name;
+        EXPECT_FALSE(progressive_cut(path, 10, 10, 50, 50, cut)) << c.name;
+        EXPECT_EQ(jpeg_region_decode(path, 10, 10, 50, 50), nullptr) << c.name;
+        EXPECT_EQ(image_pixbuf_load(path, 100, 100), nullptr) << c.name;
+    }
+}
+
+TEST(JpegRegion, CmykIsDecodedWholeWithTheToolkitsPixels) {
+    MediaTempDir dir;
+    for (bool progressive : {false, true}) {
+        std::string path = dir.file("cmyk.jpg");
+        write_jpeg(path, 300, 200, {progressive, false, 1, 1, 0, true});
+        EXPECT_EQ(jpeg_region_decode(path, 0, 0, 300, 200), nullptr) << "not this path's";
+        GdkPixbuf* whole = gdk_pixbuf_new_from_file(path.c_str(), nullptr);
+        ASSERT_NE(whole, nullptr);
+        GdkPixbuf* shown = image_pixbuf_load(path, 100, 100);
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(region_difference(shown, whole, 100, 50, 100, 100), 0) << progressive;
+        g_object_unref(shown);
+        g_object_unref(whole);
+    }
 }

@@ -44,8 +44,8 @@ void write_jpeg(const std::string& path, int w, int h, const JpegOptions& o) {
     jpeg_stdio_dest(&c, f);
     c.image_width = JDIMENSION(w);
     c.image_height = JDIMENSION(h);
-    c.input_components = o.grey ? 1 : 3;
-    c.in_color_space = o.grey ? JCS_GRAYSCALE : JCS_RGB;
+    c.input_components = o.grey ? 1 : o.cmyk ? 4 : 3;
+    c.in_color_space = o.grey ? JCS_GRAYSCALE : o.cmyk ? JCS_CMYK : JCS_RGB;
     jpeg_set_defaults(&c);
     jpeg_set_quality(&c, 90, TRUE);
     if (!o.grey) {
@@ -67,6 +67,117 @@ void write_jpeg(const std::string& path, int w, int h, const JpegOptions& o) {
     jpeg_finish_compress(&c);
     jpeg_destroy_compress(&c);
     std::fclose(f);
+}
+
+void rewrite_jpeg(const std::string& path, const std::vector<JpegScan>& scans,
+                  const CoefficientEdit& edit) {
+    std::FILE* in = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(in, nullptr);
+    jpeg_decompress_struct src{};
+    jpeg_compress_struct dst{};
+    jpeg_error_mgr err{};
+    src.err = dst.err = jpeg_std_error(&err);
+    jpeg_create_decompress(&src);
+    jpeg_create_compress(&dst);
+    jpeg_stdio_src(&src, in);
+    jpeg_read_header(&src, TRUE);
+    jvirt_barray_ptr* arrays = jpeg_read_coefficients(&src);
+    for (int c = 0; c < src.num_components; ++c) {
+        const jpeg_component_info& info = src.comp_info[c];
+        for (JDIMENSION by = 0; by < info.height_in_blocks; ++by) {
+            JBLOCKARRAY row = src.mem->access_virt_barray(reinterpret_cast<j_common_ptr>(&src),
+                                                          arrays[c], by, 1, TRUE);
+            for (JDIMENSION bx = 0; bx < info.width_in_blocks; ++bx)
+                edit(c, int(bx), int(by), row[0][bx]);
+        }
+    }
+    jpeg_copy_critical_parameters(&src, &dst);
+    std::vector<jpeg_scan_info> script;
+    for (const JpegScan& s : scans) {
+        jpeg_scan_info i{};
+        i.comps_in_scan = int(s.components.size());
+        for (std::size_t k = 0; k < s.components.size(); ++k)
+            i.component_index[k] = s.components[k];
+        i.Ss = s.ss;
+        i.Se = s.se;
+        i.Ah = s.ah;
+        i.Al = s.al;
+        script.push_back(i);
+    }
+    dst.scan_info = script.data();
+    dst.num_scans = int(script.size());
+    std::string out_path = path + ".new";
+    std::FILE* out = std::fopen(out_path.c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    jpeg_stdio_dest(&dst, out);
+    jpeg_write_coefficients(&dst, arrays);
+    jpeg_finish_compress(&dst);
+    jpeg_destroy_compress(&dst);
+    jpeg_finish_decompress(&src);
+    jpeg_destroy_decompress(&src);
+    std::fclose(in);
+    std::fclose(out);
+    std::rename(out_path.c_str(), path.c_str());
+}
+
+std::string repeat_last_scan(const std::string& jpeg, int times) {
+    std::size_t sos = jpeg.rfind("\xff\xda"), eoi = jpeg.rfind("\xff\xd9");
+    EXPECT_TRUE(sos != std::string::npos && eoi != std::string::npos && sos < eoi);
+    std::string scan = jpeg.substr(sos, eoi - sos), out = jpeg.substr(0, eoi);
+    for (int i = 0; i < times; ++i)
+        out += scan;
+    return out + jpeg.substr(eoi);
+}
+
+std::vector<JpegScan> scans_of_one_component(int count) {
+    std::vector<JpegScan> scans = {{{0}, 0, 0, 0, 0}};
+    for (int k = 1; k < 64; ++k) {
+        if (k <= count - 64) {
+            scans.push_back({{0}, k, k, 0, 1});
+            scans.push_back({{0}, k, k, 1, 0});
+        } else {
+            scans.push_back({{0}, k, k, 0, 0});
+        }
+    }
+    return scans;
+}
+
+void write_jpeg_of_long_scans(const std::string& path, int count) {
+    write_jpeg(path, 1024, 768, {false, true, 1, 1});
+    unsigned seed = 12345;
+    rewrite_jpeg(path, scans_of_one_component(count), [&](int, int, int, short* block) {
+        for (int k = 0; k < 64; ++k) {
+            seed = seed * 1103515245U + 12345U;
+            block[k] = short(int(seed >> 16) % 31 - 15);
+        }
+    });
+}
+
+long long jpeg_scan_offset(const std::string& jpeg, int n) {
+    // In the entropy-coded data a 0xff byte is followed by a stuffed zero,
+    // so every 0xff 0xda after the frame header starts a scan header.
+    std::size_t at = jpeg.find("\xff\xc2");
+    for (int i = 0; at != std::string::npos; ++i) {
+        at = jpeg.find("\xff\xda", at + 1);
+        if (at != std::string::npos && i + 1 == n)
+            return (long long)at;
+    }
+    return -1;
+}
+
+std::vector<JpegScan> refined_scans(int components, int al) {
+    std::vector<int> all;
+    for (int c = 0; c < components; ++c)
+        all.push_back(c);
+    std::vector<JpegScan> scans = {{all, 0, 0, 0, al}};
+    for (int a = al; a > 0; --a)
+        scans.push_back({all, 0, 0, a, a - 1});
+    for (int c = 0; c < components; ++c) {
+        scans.push_back({{c}, 1, 63, 0, al});
+        for (int a = al; a > 0; --a)
+            scans.push_back({{c}, 1, 63, a, a - 1});
+    }
+    return scans;
 }
 
 void write_png(const std::string& path, int w, int h, const PngOptions& o) {
