@@ -13,9 +13,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
+
+#include <png.h>
 
 namespace {
 
@@ -215,4 +219,39 @@ TEST(SlideUpload, AJpegOfMoreScansThanTheLimitIsRefusedWhereverTheScansLie) {
     write_jpeg(path, 300, 200, {true});
     write_bytes(path, repeat_last_scan(read_bytes(path), 3));
     EXPECT_EQ(image_pixmap_load(path.c_str(), 1024, 768), nullptr);
+}
+
+TEST(SlideUpload, APixmapTheServerRefusesIsAFailedLoad) {
+    // Run by screen.media.SlideUploadOnAServerShortOfMemory, whose X server
+    // holds 128 MB: a grey 32767 x 2048 slide shown whole needs a pixmap of
+    // 256 MiB, which the server refuses. The load fails, and the program goes
+    // on to show the next slide.
+    if (!std::getenv("OMBRIX_TEST_X_SHORT_OF_MEMORY"))
+        GTEST_SKIP() << "for an X server short of memory";
+    gtk_init(nullptr, nullptr);
+    MediaTempDir dir;
+    unsetenv("OMBRIX_SYSROOT"); // the files are the host's
+    const std::string wide = dir.file("wide.png"), small = dir.file("small.png");
+    std::FILE* f = std::fopen(wide.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_init_io(png, f);
+    png_set_compression_level(png, 1);
+    png_set_IHDR(png, info, 32767, 2048, 8, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    std::vector<png_byte> row(32767, 0x80);
+    for (int y = 0; y < 2048; ++y)
+        png_write_row(png, row.data());
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    std::fclose(f);
+    write_png(small, 640, 480, {2, 8});
+    EXPECT_EQ(image_pixmap_load(wide.c_str(), 32767, 2048), nullptr);
+    GdkPixmap* next = image_pixmap_load(small.c_str(), 1024, 768);
+    EXPECT_NE(next, nullptr);
+    if (next)
+        g_object_unref(next);
+    gdk_flush(); // an error of the refused pixmap, untrapped, would end the program here
 }
