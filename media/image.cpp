@@ -5,12 +5,17 @@
 #include "media/image_check.h"
 #include "media/jpeg_region.h"
 #include "media/png_region.h"
+#include "media/shared_upload.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <functional>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -167,6 +172,17 @@ GdkPixmap* draw_pixmap(GdkPixbuf* pixbuf) {
     return pixmap;
 }
 
+// Frees a pixmap whose requests the X server refused: freeing a pixmap the
+// server never made raises an error of its own.
+void free_refused(GdkPixmap* pixmap) {
+    if (!pixmap)
+        return;
+    gdk_error_trap_push();
+    g_object_unref(pixmap);
+    gdk_flush();
+    gdk_error_trap_pop();
+}
+
 // draw_pixmap with the X errors trapped: a pixmap the X server cannot make
 // (BadAlloc when its memory is short) is no pixmap, instead of an error that
 // ends the program when it arrives.
@@ -176,14 +192,136 @@ GdkPixmap* pixmap_from_pixbuf(GdkPixbuf* pixbuf) {
     gdk_flush();
     if (gdk_error_trap_pop() == 0)
         return pixmap;
-    if (pixmap) {
-        // Freeing the pixmap the server refused raises an error of its own.
-        gdk_error_trap_push();
-        g_object_unref(pixmap);
-        gdk_flush();
-        gdk_error_trap_pop();
-    }
+    free_refused(pixmap);
     return nullptr;
+}
+
+// Reads n bytes at the file's position; false if it holds fewer.
+bool read_all(int fd, unsigned char* to, std::size_t n) {
+    while (n > 0) {
+        ssize_t got = read(fd, to, n);
+        if (got <= 0)
+            return false;
+        to += got;
+        n -= std::size_t(got);
+    }
+    return true;
+}
+
+struct FdCloser {
+    int fd;
+    ~FdCloser() {
+        if (fd >= 0)
+            close(fd);
+    }
+};
+
+// Structures that a check finds in the first bytes of every ordinary file.
+constexpr std::size_t HEAD_BYTES = std::size_t(64) << 10;
+
+struct ImageUnref {
+    void operator()(GdkImage* image) const { g_object_unref(image); }
+};
+
+// The part of a JPEG or PNG slide that the view shows, on plain true colour:
+// decoded straight into the bands of rows that go to the X server, in the
+// pixels the pixbuf path gives, from one open of the file whose bytes serve
+// the structure check and the decode. A picture that fits is decoded whole
+// by the library. Null when the picture is not such a one (the pixbuf path
+// then decides; it refuses what fails here for good as well), or, with
+// `refused` set, when the X server refused the pixmap: a failed load.
+GdkPixmap* direct_pixmap_load(const std::string& path, int view_w, int view_h, bool& refused) {
+    GdkColormap* colormap = gdk_rgb_get_colormap();
+    GdkVisual* visual = gdk_colormap_get_visual(colormap);
+    if (view_w <= 0 || view_h <= 0 || !plain_true_colour(visual))
+        return nullptr;
+    // A check that succeeds on the first bytes gives what it gives on the
+    // whole file. A JPEG is read whole into the same buffer first, since its
+    // check walks every scan (its bytes and the decode's working memory stay
+    // within the budget together); a progressive one larger than the view
+    // is then cut to the region from the file. A PNG is read on as it is
+    // decoded.
+    FdCloser file{open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+    struct stat st {};
+    if (file.fd < 0 || fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0 ||
+        st.st_size > IMAGE_WORK_MAX)
+        return nullptr;
+    const auto size = std::size_t(st.st_size);
+    std::size_t head = std::min(size, HEAD_BYTES);
+    std::unique_ptr<unsigned char[]> bytes(new unsigned char[head]); // all written before use
+    if (!read_all(file.fd, bytes.get(), head))
+        return nullptr;
+    const bool jpeg = head >= 3 && bytes[0] == 0xff && bytes[1] == 0xd8 && bytes[2] == 0xff;
+    if (jpeg && size > head) {
+        std::unique_ptr<unsigned char[]> all(new unsigned char[size]);
+        std::memcpy(all.get(), bytes.get(), head);
+        if (!read_all(file.fd, all.get() + head, size - head))
+            return nullptr;
+        bytes = std::move(all);
+        head = size;
+    }
+    ImageFacts facts;
+    if (!image_check(bytes.get(), head, (long long)size, facts) ||
+        !within_limits(facts.width, facts.height) ||
+        (facts.format != ImageFormat::Jpeg && facts.format != ImageFormat::Png))
+        return nullptr;
+    const Region seen = seen_region(facts.width, facts.height, view_w, view_h);
+    const bool whole = seen.w == facts.width && seen.h == facts.height;
+    const bool cut = jpeg && facts.progressive && !whole;
+    if (cut)
+        bytes.reset(); // the cut reads the file again, within the budget of its own
+    else if (jpeg && (long long)size + (whole ? facts.decode_bytes : 0) > IMAGE_WORK_MAX)
+        return nullptr;
+    const int w = seen.w, h = seen.h;
+    // A pixmap the X server cannot make (BadAlloc when its memory is short)
+    // is a failed load, instead of an error that ends the program when it
+    // arrives; it is known before any band is put into it, since the shared
+    // upload waits for the server's completion of each put.
+    gdk_error_trap_push();
+    GdkPixmap* pixmap = gdk_pixmap_new(
+        gdk_screen_get_root_window(gdk_colormap_get_screen(colormap)), w, h, visual->depth);
+    gdk_flush();
+    if (gdk_error_trap_pop() != 0) {
+        free_refused(pixmap);
+        refused = true;
+        return nullptr;
+    }
+    gdk_drawable_set_colormap(pixmap, colormap);
+    gdk_error_trap_push();
+    GdkGC* gc = gdk_gc_new(pixmap);
+    bool decoded = false;
+    auto decode = [&](const PixelRows& rows) {
+        if (cut)
+            decoded = jpeg_region_pixels(path, seen.x, seen.y, w, h, rows);
+        else if (jpeg)
+            decoded = jpeg_decode_pixels(bytes.get(), size, seen.x, seen.y, w, h, rows);
+        else
+            decoded = png_decode_pixels(file.fd, bytes.get(), head, seen.x, seen.y, w, h, rows);
+    };
+    if (!shared_upload(visual, view_w, pixmap, gc, w, decode)) {
+        const int band = std::clamp((256 << 10) / (w * 4), 1, h); // as pixmap_from_pixbuf's
+        std::unique_ptr<GdkImage, ImageUnref> image(
+            gdk_image_new(GDK_IMAGE_NORMAL, visual, w, band));
+        if (image && host_order_pixels(image.get())) {
+            auto* mem = static_cast<unsigned char*>(image->mem);
+            decode({mem, std::size_t(image->bpl), band, [&](int y, int n) {
+                        gdk_draw_image(pixmap, gc, image.get(), 0, 0, 0, y, w, n);
+                        return mem;
+                    }});
+        }
+    }
+    g_object_unref(gc);
+    gdk_flush();
+    if (gdk_error_trap_pop() != 0) {
+        free_refused(pixmap);
+        refused = true;
+        return nullptr;
+    }
+    if (!decoded) {
+        g_object_unref(pixmap);
+        return nullptr;
+    }
+    return pixmap;
 }
 
 } // namespace
@@ -228,7 +366,13 @@ GdkPixbuf* image_pixbuf_load(const std::string& path, int view_w, int view_h) {
 }
 
 GdkPixmap* image_pixmap_load(const char* box_path, int view_w, int view_h) {
-    GdkPixbuf* pixbuf = image_pixbuf_load(box::fs(box_path), view_w, view_h);
+    std::string path = box::fs(box_path);
+    bool refused = false;
+    if (GdkPixmap* pixmap = direct_pixmap_load(path, view_w, view_h, refused))
+        return pixmap;
+    if (refused)
+        return nullptr;
+    GdkPixbuf* pixbuf = image_pixbuf_load(path, view_w, view_h);
     if (!pixbuf)
         return nullptr;
     GdkPixmap* pixmap = pixmap_from_pixbuf(pixbuf);

@@ -22,20 +22,33 @@ class Reader {
         else
             file_.reset();
     }
-    bool ok() const { return file_ != nullptr; }
+    // The first `size` bytes of a file of `file_size` bytes, read already.
+    Reader(const unsigned char* data, std::size_t size, long long file_size)
+        : data_(data), size_((long long)size), file_size_(file_size) {}
+    bool ok() const { return file_ != nullptr || (data_ != nullptr && size_ <= file_size_); }
     long long size() const { return size_; }
+    // Whether the reader holds the whole file: when it does not, a check that
+    // runs out of bytes says nothing of the file.
+    bool whole() const { return !data_ || size_ == file_size_; }
+    long long file_size() const { return data_ ? file_size_ : size_; }
     long long pos() const { return pos_; }
 
     bool seek(long long offset) {
-        if (offset < 0 || offset > size_ || std::fseek(file_.get(), long(offset), SEEK_SET) != 0)
+        if (offset < 0 || offset > size_ ||
+            (file_ && std::fseek(file_.get(), long(offset), SEEK_SET) != 0))
             return false;
         pos_ = offset;
         return true;
     }
     bool skip(long long n) { return seek(pos_ + n); }
     bool read(void* buf, std::size_t n) {
-        if (std::fread(buf, 1, n, file_.get()) != n)
+        if (data_) {
+            if ((long long)n > size_ - pos_)
+                return false;
+            std::memcpy(buf, data_ + pos_, n);
+        } else if (std::fread(buf, 1, n, file_.get()) != n) {
             return false;
+        }
         pos_ += (long long)n;
         return true;
     }
@@ -49,7 +62,9 @@ class Reader {
         void operator()(std::FILE* f) const { std::fclose(f); }
     };
     std::unique_ptr<std::FILE, Closer> file_;
+    const unsigned char* data_ = nullptr;
     long long size_ = 0;
+    long long file_size_ = 0;
     long long pos_ = 0;
 };
 
@@ -85,7 +100,8 @@ bool set_size(ImageFacts& f, unsigned long w, unsigned long h, long long bytes_p
 // file which would make a decoder run over the picture without end is
 // refused first. False for too many scans or a progression off the
 // standard; a file cut short or damaged past its frame header is left to
-// the decoders.
+// the decoders. Of the first bytes of a file only, false as well when the
+// walk runs past them: the scans after them are not seen.
 class ScanWalk {
   public:
     ScanWalk(Reader& r, long long from, const int* ids, int components, bool progressive)
@@ -96,13 +112,15 @@ class ScanWalk {
     bool run() {
         for (;;) {
             int marker = next_marker();
-            if (marker < 0 || marker == 0xd9)
+            if (marker < 0)
+                return ended();
+            if (marker == 0xd9)
                 return true;
             if (marker == 0x01 || (marker >= 0xd0 && marker <= 0xd7))
                 continue;
             unsigned char len[2];
             if (!read(len, 2))
-                return true;
+                return ended();
             long long length = be16(len);
             if (length < 2)
                 return true;
@@ -112,15 +130,23 @@ class ScanWalk {
             }
             unsigned char h[4 + 2 * 4 + 3];
             int n = 0;
-            if (length < 6 || !read(h, 1) || (n = h[0]) < 1 || n > 4 || length != 6 + 2 * n ||
-                !read(h + 1, std::size_t(n) * 2 + 3))
+            if (length < 6)
                 return true; // the decoders refuse it
+            if (!read(h, 1))
+                return ended();
+            if ((n = h[0]) < 1 || n > 4 || length != 6 + 2 * n)
+                return true;
+            if (!read(h + 1, std::size_t(n) * 2 + 3))
+                return ended();
             if (++scans_ > JPEG_SCANS_MAX || !progression(h, n))
                 return false;
         }
     }
 
   private:
+    // The data ended (or a length points past it): a file cut short, or
+    // bytes read so far that do not settle the file.
+    bool ended() const { return r_.whole() || at_ < r_.size(); }
     bool progression(const unsigned char* h, int n) {
         int ss = h[1 + 2 * n], se = h[2 + 2 * n], ah = h[3 + 2 * n] >> 4, al = h[3 + 2 * n] & 15;
         if (!progressive_)
@@ -249,6 +275,7 @@ bool check_jpeg(Reader& r, ImageFacts& f) {
         // The output, and for a progressive file every coefficient (two bytes
         // a sample) until the last scan is in.
         long long per_pixel = 4 + (progressive ? 2LL * components : 0);
+        f.progressive = progressive;
         if (!set_size(f, be16(seg + 3), be16(seg + 1), per_pixel))
             return false;
         // Then every scan: their number and their progression.
@@ -343,7 +370,9 @@ bool check_gif(Reader& r, ImageFacts& f) {
     // gdk-pixbuf's loader holds all of it while it decodes.
     if (frames == 0 || !set_size(f, w, ht, 8))
         return false;
-    f.decode_bytes += r.size();
+    if (f.cut_short && !r.whole())
+        return false; // the frames go on past the bytes read
+    f.decode_bytes += r.file_size();
     return true;
 }
 
@@ -455,8 +484,9 @@ namespace {
 bool check_xpm(Reader& r, ImageFacts& f) {
     char text[4096];
     std::size_t n = std::size_t(std::min<long long>(r.size(), sizeof text - 1));
-    if (!r.seek(0) || !r.read(text, n))
-        return false;
+    if (!r.seek(0) || !r.read(text, n) || (n < sizeof text - 1 && !r.whole()))
+        return false; // the first bytes of a file that has more of its header
+
     text[n] = '\0';
     const char* brace = std::strchr(text, '{');
     const char* quote = brace ? std::strchr(brace, '"') : nullptr;
@@ -524,8 +554,9 @@ const char* image_format_name(ImageFormat format) {
     return "";
 }
 
-bool image_check(const std::string& path, ImageFacts& facts) {
-    Reader r(path);
+namespace {
+
+bool check(Reader& r, ImageFacts& facts) {
     unsigned char m[9] = {};
     if (!r.ok() || r.size() < 8 || !r.read(m, 8))
         return false;
@@ -548,4 +579,17 @@ bool image_check(const std::string& path, ImageFacts& facts) {
     if (m[0] == 'P' && m[1] >= '1' && m[1] <= '6' && m[2] != 0 && std::strchr(" \t\r\n#", m[2]))
         return is(ImageFormat::Pnm, check_pnm(r, facts, m[1]));
     return false;
+}
+
+} // namespace
+
+bool image_check(const std::string& path, ImageFacts& facts) {
+    Reader r(path);
+    return check(r, facts);
+}
+
+bool image_check(const unsigned char* data, std::size_t size, long long file_size,
+                 ImageFacts& facts) {
+    Reader r(data, size, file_size);
+    return check(r, facts);
 }

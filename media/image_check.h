@@ -2,6 +2,7 @@
 // decoding it and without allocating anything that grows with what it says.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 enum class ImageFormat { Jpeg, Png, Gif, Bmp, Ico, Xpm, Pnm };
@@ -12,7 +13,8 @@ struct ImageFacts {
     // Bytes a whole decode by gdk-pixbuf may allocate for the pixels (the
     // canvas, and for GIF the frame it composes from).
     long long decode_bytes = 0;
-    bool cut_short = false; // a GIF that ends before its trailer
+    bool progressive = false; // a progressive JPEG
+    bool cut_short = false;   // a GIF that ends before its trailer
 };
 
 // The loader name of gdk-pixbuf for a format ("jpeg", "png", "gif", ...).
@@ -27,6 +29,12 @@ const char* image_format_name(ImageFormat format);
 // False for any other format, a file whose structure is damaged or lies
 // outside the file, or a size of zero; sizes are not checked against limits.
 bool image_check(const std::string& path, ImageFacts& facts);
+// The same of a file of `file_size` bytes whose first `size` bytes (all of
+// them, or fewer) are at `data`. A check that succeeds on the first bytes
+// gives what it gives on the whole file; false as well when they do not
+// settle it: a JPEG's scans or a GIF's frames that go on past them.
+bool image_check(const unsigned char* data, std::size_t size, long long file_size,
+                 ImageFacts& facts);
 
 // More scans than encoders write, with room: cjpeg, jpegtran and ImageMagick
 // write 10 for a colour photograph (18 for CMYK), mozjpeg a choice among the

@@ -2,10 +2,13 @@
 
 #include "media/image.h"
 
+#include <algorithm>
 #include <csetjmp>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <png.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -25,6 +28,13 @@ void on_warning(png_structp, png_const_charp) {} // damaged files stay quiet, as
 // error handler jumps back to.
 struct Decode {
     std::FILE* file = nullptr;
+    // Or the file's first bytes, read already, then the rest from `fd`
+    // through a buffer of its own.
+    const unsigned char* memory = nullptr;
+    std::size_t memory_size = 0, offset = 0;
+    int fd = -1;
+    std::vector<unsigned char> buffer;
+    const PixelRows* out = nullptr; // or the rows of 32-bit pixels of a whole picture
     png_structp png = nullptr;
     png_infop info = nullptr;
     GdkPixbuf* pixbuf = nullptr;
@@ -53,6 +63,70 @@ void set_transformations(png_structp png, png_infop info) {
         png_set_gray_to_rgb(png);
 }
 
+void read_memory(png_structp png, png_bytep data, std::size_t n) {
+    auto* d = static_cast<Decode*>(png_get_io_ptr(png));
+    while (n > 0) {
+        if (d->offset == d->memory_size) {
+            if (d->buffer.empty())
+                d->buffer.resize(std::size_t(64) << 10);
+            ssize_t got = d->fd >= 0 ? read(d->fd, d->buffer.data(), d->buffer.size()) : 0;
+            if (got <= 0)
+                png_error(png, "read past the end");
+            d->memory = d->buffer.data();
+            d->memory_size = std::size_t(got);
+            d->offset = 0;
+        }
+        std::size_t part = std::min(n, d->memory_size - d->offset);
+        std::memcpy(data, d->memory + d->offset, part);
+        d->offset += part;
+        data += part;
+        n -= part;
+    }
+}
+
+// One row of RGB or RGBA bytes as 32-bit pixels 0x00RRGGBB in the host's
+// byte order; alpha is left out, as the pixbuf path's upload leaves it.
+template <int channels> void row_to_pixels(const png_byte* in, unsigned char* out, int w) {
+    for (int x = 0; x < w; ++x, in += channels, out += 4) {
+        std::uint32_t value =
+            std::uint32_t(in[0]) << 16 | std::uint32_t(in[1]) << 8 | std::uint32_t(in[2]);
+        std::memcpy(out, &value, 4);
+    }
+}
+
+// The rows of the region (x, y, w, h) of a picture that is not interlaced,
+// as 32-bit pixels 0x00RRGGBB in the host's byte order, into d.out: rows
+// above it are decoded and dropped, reading stops after its last row.
+bool decode_pixels(Decode& d, int x, int y, int w, int h) {
+    png_structp png = d.png;
+    png_infop info = d.info;
+    png_read_update_info(png, info);
+    int channels = png_get_channels(png, info);
+    if (png_get_bit_depth(png, info) != 8 || (channels != 3 && channels != 4))
+        return false;
+    d.row.resize(png_get_rowbytes(png, info));
+    const PixelRows& out = *d.out;
+    unsigned char* band = out.band;
+    for (int r = 0; r < y; ++r)
+        png_read_row(png, d.row.data(), nullptr);
+    const std::size_t skip = std::size_t(x) * std::size_t(channels);
+    for (int band_y = 0, filled = 0; band_y < h; ++filled) {
+        if (filled == out.band_rows || band_y + filled == h) {
+            band = out.put(band_y, filled);
+            band_y += filled;
+            filled = -1;
+            continue;
+        }
+        png_read_row(png, d.row.data(), nullptr);
+        unsigned char* to = band + std::size_t(filled) * out.stride;
+        if (channels == 4)
+            row_to_pixels<4>(d.row.data() + skip, to, w);
+        else
+            row_to_pixels<3>(d.row.data() + skip, to, w);
+    }
+    return true;
+}
+
 // Copies the pixels of one decoded row (of `count` pixels at columns
 // first, first + step, ...) that fall into the region's columns.
 void copy_columns(const png_byte* src, png_uint_32 first, png_uint_32 step, png_uint_32 count,
@@ -78,7 +152,10 @@ void copy_columns(const png_byte* src, png_uint_32 first, png_uint_32 step, png_
 bool decode_into(Decode& d, int x, int y, int w, int h) {
     png_structp png = d.png;
     png_infop info = d.info;
-    png_init_io(png, d.file);
+    if (d.memory)
+        png_set_read_fn(png, &d, read_memory);
+    else
+        png_init_io(png, d.file);
     png_set_user_limits(png, IMAGE_SIDE_MAX, IMAGE_SIDE_MAX);
     png_set_chunk_malloc_max(png, CHUNK_MAX);
     png_set_chunk_cache_max(png, CHUNK_CACHE_MAX);
@@ -92,6 +169,8 @@ bool decode_into(Decode& d, int x, int y, int w, int h) {
         return false;
     bool interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
     set_transformations(png, info);
+    if (d.out)
+        return !interlaced && decode_pixels(d, x, y, w, h);
     png_read_update_info(png, info);
     int channels = png_get_channels(png, info);
     if (png_get_bit_depth(png, info) != 8 || (channels != 3 && channels != 4))
@@ -138,24 +217,50 @@ bool decode_into(Decode& d, int x, int y, int w, int h) {
     return true;
 }
 
+// Reads the signature and sets the decode up; false when the bytes are no PNG.
+bool start(Decode& d) {
+    unsigned char signature[8];
+    if (d.memory) {
+        if (d.memory_size < sizeof signature)
+            return false;
+        std::memcpy(signature, d.memory, sizeof signature);
+        d.offset = sizeof signature;
+    } else if (std::fread(signature, 1, sizeof signature, d.file) != sizeof signature) {
+        return false;
+    }
+    if (png_sig_cmp(signature, 0, sizeof signature) != 0)
+        return false;
+    d.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, on_error, on_warning);
+    if (!d.png)
+        return false;
+    d.info = png_create_info_struct(d.png);
+    if (!d.info)
+        return false;
+    png_set_sig_bytes(d.png, sizeof signature);
+    return true;
+}
+
 } // namespace
+
+bool png_decode_pixels(int fd, const unsigned char* head, std::size_t head_size, int x, int y,
+                       int w, int h, const PixelRows& out) {
+    Decode d;
+    d.memory = head;
+    d.memory_size = head_size;
+    d.fd = fd;
+    d.out = &out;
+    if (!start(d))
+        return false;
+    if (setjmp(png_jmpbuf(d.png)))
+        return false;
+    return decode_into(d, x, y, w, h);
+}
 
 GdkPixbuf* png_region_decode(const std::string& path, int x, int y, int w, int h) {
     Decode d;
     d.file = std::fopen(path.c_str(), "rbe");
-    if (!d.file)
+    if (!d.file || !start(d))
         return nullptr;
-    unsigned char signature[8];
-    if (std::fread(signature, 1, sizeof signature, d.file) != sizeof signature ||
-        png_sig_cmp(signature, 0, sizeof signature) != 0)
-        return nullptr;
-    d.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, on_error, on_warning);
-    if (!d.png)
-        return nullptr;
-    d.info = png_create_info_struct(d.png);
-    if (!d.info)
-        return nullptr;
-    png_set_sig_bytes(d.png, sizeof signature);
     if (setjmp(png_jmpbuf(d.png))) {
         if (d.pixbuf)
             g_object_unref(d.pixbuf);

@@ -8,13 +8,26 @@ tools that answer at once, against the fair floor (tests/bench/fair_floor.c):
 a plain program that runs the very commands a start-up runs, in the same
 order and through the same shell (taken from one traced start-up), decodes
 the same skin pictures with gdk-pixbuf and maps one window. A bare GTK 2
-window is printed beside it. Then the screens' own cost against the external
-work they must do (tests/bench/bench_screens.cpp), on photographs drawn by
-ImageMagick: baseline and progressive JPEG and PNG, 1024 x 768 to 2560 x 1920.
-Needs strace and ImageMagick.
-Usage: python3 scripts/bench.py [--startup] [--build DIR] [--no-build] [--pin CPUS] [RUNS]
-(--no-build: run the binaries of DIR as they are; --pin: start-up runs on
-those processors, as taskset -c takes them)"""
+window is printed beside it.
+
+Slide steps are measured from outside on the real binary: key press until
+the new slide is on the screen (tests/bench/slide_probe.c: XDamage on the
+player's window, then pixels read back against a plain decode), step by step
+in turn with a plain program's decode of the same file by gdk-pixbuf and
+upload of the part the player shows, on photographs that ImageMagick draws:
+baseline and progressive JPEG and PNG at 1024 x 768 (the player's window) and
+1600 x 1200 to 4000 x 3000. With --callgrind, the same loads are also counted
+in instructions (valgrind's callgrind; tests/bench/load_slide.cpp), which the
+machine's load does not move.
+
+Then the screens' own cost against the external work they must do
+(tests/bench/bench_screens.cpp) and the resident memory during shows.
+Needs strace and ImageMagick (and valgrind for --callgrind).
+Usage: python3 scripts/bench.py [--startup | --slides] [--callgrind] [--build DIR] [--no-build]
+                                [--pin CPUS] [RUNS]
+(--startup: start-up only; --slides: slide steps only; --no-build: run the
+binaries of DIR as they are; --pin: the measured programs, and for slide steps
+the X server, run on those processors, as taskset -c takes them)"""
 
 import ast
 import os
@@ -185,6 +198,128 @@ def draw_photos(folder):
         os.remove(base + ".ppm")
 
 
+SLIDE_SIZES = ["1024x768", "1600x1200", "2560x1920", "4000x3000"]
+SLIDE_FORMATS = [("baseline JPEG", ".baseline.jpg"), ("progressive JPEG", ".progressive.jpg"),
+                 ("PNG", ".png")]
+
+
+def draw_slides(folder):
+    """Two photograph-like pictures (fractal plasma, seeded) of each size in
+    each slide format: slide_{size}_{a,b}{suffix}."""
+    for i, size in enumerate(SLIDE_SIZES):
+        for j in "ab":
+            base = os.path.join(folder, f"slide_{size}_{j}")
+            subprocess.run(["convert", "-size", size, "-seed", str(2 * i + (j == "b") + 1),
+                            "plasma:fractal", "-blur", "0x2", base + ".ppm"], check=True)
+            subprocess.run(["convert", base + ".ppm", "-quality", "90", base + ".baseline.jpg"],
+                           check=True)
+            subprocess.run(["convert", base + ".ppm", "-quality", "90", "-interlace", "JPEG",
+                            base + ".progressive.jpg"], check=True)
+            subprocess.run(["convert", base + ".ppm", base + ".png"], check=True)
+            os.remove(base + ".ppm")
+
+
+def slide_steps(runs):
+    """Key press to slide drawn, measured from outside on the real binary
+    (tests/bench/slide_probe.c: XDamage on the player's window, then sample
+    pixels against a plain decode), against a plain program's decode of the
+    same file by gdk-pixbuf and upload of the part the player shows, step by
+    step in turn. With --pin, the X server, the kiosk and the probe share
+    those processors."""
+    build("ombrix", "bench_slide_probe")
+    pictures = tempfile.mkdtemp(prefix="ombrix-slides-")
+    box, x = e2e.Box(), e2e.XServer()
+    cpus = None
+    if PIN:
+        cpus = {int(c) for part in PIN.split(",") for c in
+                (range(int(part.split("-")[0]), int(part.split("-")[-1]) + 1))}
+        os.sched_setaffinity(x.proc.pid, cpus)
+    kiosk = None
+    try:
+        draw_slides(pictures)
+        project = "/slides/" + "Bench".encode().hex()
+        order = [f"slide_{size}_{j}{suffix}" for _, suffix in SLIDE_FORMATS
+                 for size in SLIDE_SIZES for j in "ab"]
+        for name in order:
+            with open(os.path.join(pictures, name), "rb") as f:
+                data = f.read()
+            os.makedirs(box.path(project + "/slides"), exist_ok=True)
+            with open(box.path(project + "/slides/" + name), "wb") as f:
+                f.write(data)
+        box.write(project + "/prj.prj", "".join(n + "\r\n" for n in order))
+        preexec = (lambda: os.sched_setaffinity(0, cpus)) if cpus else None
+        kiosk = e2e.Kiosk(os.path.join(BUILD, "ombrix"), box, x, preexec=preexec)
+        kiosk.wait_screen("Main")
+        kiosk.key("F6")
+        kiosk.wait_screen("view local")
+        kiosk.key("Down")
+        kiosk.wait_output(r"^File: ")
+        kiosk.key("F7")
+        kiosk.wait_screen("window1")
+        pin = ["taskset", "-c", PIN] if PIN else []
+        probe = os.path.join(BUILD, "bench_slide_probe")
+        env = dict(os.environ, DISPLAY=x.display)
+        for k, (fmt, suffix) in enumerate(SLIDE_FORMATS):
+            for s, size in enumerate(SLIDE_SIZES):
+                a = box.path(project + "/slides/" + order[2 * (k * len(SLIDE_SIZES) + s)])
+                b = a.replace("_a.", "_b.")
+                kiosk.wait_output(r"^-" + re.escape(project + "/slides/" + os.path.basename(a)))
+                time.sleep(0.3)
+                out = subprocess.run([*pin, probe, str(runs), a, b], env=env, capture_output=True,
+                                     text=True)
+                if out.returncode != 0:
+                    raise RuntimeError(out.stderr.strip())
+                pairs = [tuple(map(float, line.split())) for line in out.stdout.splitlines()]
+                ratios = [t / p for t, p in pairs]
+                w, h = size.split("x")
+                goal = 1.05 if size == SLIDE_SIZES[0] else 1.00
+                print(f"slide step, {w} x {h} {fmt}: kiosk "
+                      f"{statistics.median(t for t, _ in pairs):.1f} ms, plain decode and upload "
+                      f"{statistics.median(p for _, p in pairs):.1f} ms, {spread(ratios)}, "
+                      f"goal <= {goal:.2f}")
+                sys.stdout.flush()
+                kiosk.key("space", "space")  # on to the next pair
+    finally:
+        if kiosk:
+            kiosk.stop()
+        x.stop()
+        box.cleanup()
+        subprocess.run(["rm", "-rf", pictures])
+
+
+def callgrind_loads():
+    """Instructions of one slide load (tests/bench/load_slide.cpp under
+    valgrind's callgrind, three loads each) against a plain program's decode of
+    the same file by gdk-pixbuf and upload of the part the player shows: the
+    client's side of a slide step, without the timing noise of a shared
+    machine."""
+    build("bench_load_slide")
+    pictures = tempfile.mkdtemp(prefix="ombrix-slides-")
+    x = e2e.XServer()
+    try:
+        draw_slides(pictures)
+        env = dict(os.environ, DISPLAY=x.display)
+        for fmt, suffix in SLIDE_FORMATS:
+            for size in SLIDE_SIZES:
+                path = os.path.join(pictures, f"slide_{size}_a{suffix}")
+                counts = []
+                for mode in ("kiosk", "plain"):
+                    out = subprocess.run(
+                        ["valgrind", "--tool=callgrind", "--collect-atstart=no",
+                         "--toggle-collect=load_once", "--callgrind-out-file=/dev/null",
+                         os.path.join(BUILD, "bench_load_slide"), mode, path, "3"],
+                        env=env, capture_output=True, text=True, check=True)
+                    counts.append(int(re.search(r"Collected : (\d+)", out.stderr).group(1)) / 3)
+                w, h = size.split("x")
+                print(f"slide load, {w} x {h} {fmt}: kiosk {counts[0] / 1e6:.1f} M instructions, "
+                      f"plain decode and upload {counts[1] / 1e6:.1f} M, "
+                      f"ratio {counts[0] / counts[1]:.3f}")
+                sys.stdout.flush()
+    finally:
+        x.stop()
+        subprocess.run(["rm", "-rf", pictures])
+
+
 def screens(runs):
     build("bench_screens")
     binary = os.path.join(BUILD, "tests", "bench_screens")
@@ -221,7 +356,15 @@ if __name__ == "__main__":
         i = args.index("--build")
         BUILD = os.path.abspath(args[i + 1])
         del args[i:i + 2]
+    only_slides = "--slides" in args
+    with_callgrind = "--callgrind" in args
+    args = [a for a in args if a not in ("--slides", "--callgrind")]
     rounds = int(args[0]) if args else 15
-    startup(rounds)
+    if not only_slides:
+        startup(rounds)
     if not only_startup:
+        slide_steps(rounds)
+    if with_callgrind:
+        callgrind_loads()
+    if not only_startup and not only_slides:
         screens(rounds)

@@ -4,10 +4,10 @@
 // with 30 computers and the add screen with 300 history entries against the
 // same c_str runs started one after another (instant stand-ins for c_str and
 // hex, as on a box whose decoders answer at once); entering the local view on a
-// store of 300 projects against its hex runs; a slide step against a plain
-// gdk-pixbuf decode of the same file, for each slide format among the
-// pictures of OMBRIX_BENCH_PHOTOS; resident memory during a show of PNGs
+// store of 300 projects against its hex runs; resident memory during a show
+// of the PNGs and of the JPEGs among the pictures of OMBRIX_BENCH_PHOTOS
 // against the main screen's; memory and descriptors over 1000 slide steps.
+// (Slide steps are timed from outside, by scripts/bench.py.)
 #include "slides/player.h"
 #include "slides/slides.h"
 #include "tests/support/kiosk.h"
@@ -269,59 +269,12 @@ std::string start_show(SimBox& box, Kiosk& k, const std::vector<std::string>& na
     return project;
 }
 
-// Key press to slide drawn against a plain decode of the same file, in turn,
-// for every picture of the format; with `memory`, also the resident memory
-// after each step against the main screen's.
-void slide_steps(const std::string& format, const std::string& suffix, bool memory = false) {
+// Resident memory after each step of a show of the pictures whose names end
+// with `suffix` against the main screen's.
+void show_memory(const std::string& format, const std::string& suffix) {
     std::vector<std::string> names = photos(suffix);
     if (names.empty())
         GTEST_SKIP() << "no " << format << " pictures: set OMBRIX_BENCH_PHOTOS (scripts/bench.py)";
-    SimBox box;
-    Kiosk k(box);
-    long rss_main = rss_kb();
-    std::string project = start_show(box, k, names);
-    std::vector<double> step, decode, rss, main_rss;
-    std::size_t shown = 0;
-    for (int round = 0; round < rounds(); ++round) {
-        for (std::size_t i = 0; i < names.size(); ++i) {
-            std::size_t next = (shown + 1) % names.size();
-            std::string path = box.path(project + "/slides/" + names[next]);
-            step.push_back(time_ms([&] {
-                if (next == 0)
-                    slide_first();
-                else
-                    k.key(window_graphic, GDK_space);
-            }));
-            shown = next;
-            rss.push_back(double(rss_kb()));
-            main_rss.push_back(double(rss_main));
-            decode.push_back(
-                time_ms([&] { g_object_unref(gdk_pixbuf_new_from_file(path.c_str(), nullptr)); }));
-        }
-    }
-    report("slide step, " + format + ":", step, decode, 1.0);
-    if (memory)
-        report("resident memory during a show of " + format + "s:", rss, main_rss, 1.1, "kB");
-}
-
-} // namespace
-
-TEST(Bench, SlideStepsBaselineJpeg) {
-    slide_steps("baseline JPEG", ".baseline.jpg");
-}
-
-TEST(Bench, SlideStepsProgressiveJpeg) {
-    slide_steps("progressive JPEG", ".progressive.jpg");
-}
-
-TEST(Bench, SlideStepsPng) {
-    slide_steps("PNG", ".png", true);
-}
-
-TEST(Bench, ResidentMemoryDuringAJpegShow) {
-    std::vector<std::string> names = photos(".jpg");
-    if (names.empty())
-        GTEST_SKIP() << "no JPEG pictures: set OMBRIX_BENCH_PHOTOS (scripts/bench.py)";
     SimBox box;
     Kiosk k(box);
     double rss_main = double(rss_kb());
@@ -335,7 +288,17 @@ TEST(Bench, ResidentMemoryDuringAJpegShow) {
         rss.push_back(double(rss_kb()));
         main_rss.push_back(rss_main);
     }
-    report("resident memory during a show of JPEGs:", rss, main_rss, 1.1, "kB");
+    report("resident memory during a show of " + format + "s:", rss, main_rss, 1.1, "kB");
+}
+
+} // namespace
+
+TEST(Bench, ResidentMemoryDuringAPngShow) {
+    show_memory("PNG", ".png");
+}
+
+TEST(Bench, ResidentMemoryDuringAJpegShow) {
+    show_memory("JPEG", ".jpg");
 }
 
 TEST(Bench, ThousandSlideSteps) {

@@ -142,6 +142,29 @@ std::vector<JpegScan> scans_of_one_component(int count) {
     return scans;
 }
 
+void write_jpeg_of_long_scans(const std::string& path, int count) {
+    write_jpeg(path, 1024, 768, {false, true, 1, 1});
+    unsigned seed = 12345;
+    rewrite_jpeg(path, scans_of_one_component(count), [&](int, int, int, short* block) {
+        for (int k = 0; k < 64; ++k) {
+            seed = seed * 1103515245U + 12345U;
+            block[k] = short(int(seed >> 16) % 31 - 15);
+        }
+    });
+}
+
+long long jpeg_scan_offset(const std::string& jpeg, int n) {
+    // In the entropy-coded data a 0xff byte is followed by a stuffed zero,
+    // so every 0xff 0xda after the frame header starts a scan header.
+    std::size_t at = jpeg.find("\xff\xc2");
+    for (int i = 0; at != std::string::npos; ++i) {
+        at = jpeg.find("\xff\xda", at + 1);
+        if (at != std::string::npos && i + 1 == n)
+            return (long long)at;
+    }
+    return -1;
+}
+
 std::vector<JpegScan> refined_scans(int components, int al) {
     std::vector<int> all;
     for (int c = 0; c < components; ++c)

@@ -55,6 +55,13 @@ std::vector<JpegScan> refined_scans(int components, int al);
 // coefficient in a scan of its own, the first count - 64 of them in two
 // steps of successive approximation.
 std::vector<JpegScan> scans_of_one_component(int count);
+// A grey progressive 1024 x 768 JPEG in the scans of
+// scans_of_one_component(count), every coefficient noise, so that its scans
+// lie far into the file: the 65th one well past the first 64 kB.
+void write_jpeg_of_long_scans(const std::string& path, int count);
+// Where the n-th scan header (counted from 1) of a JPEG's bytes starts; -1
+// when it has fewer.
+long long jpeg_scan_offset(const std::string& jpeg, int n);
 
 struct PngOptions {
     int colour = 2; // PNG colour type: 0 grey, 2 RGB, 3 palette, 4 grey + alpha, 6 RGBA
