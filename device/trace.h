@@ -3,10 +3,6 @@
 // program prints, on standard output or standard error, goes through here.
 #pragma once
 
-// The text helpers were declared here before they moved to device/text.h;
-// slides/player.cpp still reaches path_format through this include.
-#include "device/text.h"
-
 // printf to standard output.
 void trace(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Like trace, and a newline is added when the text does not end in one.

@@ -3,6 +3,7 @@
 
 #include "device/i18n.h"
 #include "device/memory.h"
+#include "device/text.h"
 #include "device/trace.h"
 #include "media/image.h"
 #include "slides/local_view.h"
@@ -53,7 +54,7 @@ void arm_advance_timer() {
 void project_data_error() {
     cancel_advance_timer();
     show_error_message("Project data error.\n");
-    previous_screen = window_view_local;
+    screen_previous_set(window_view_local);
 }
 
 // The steps both ways of starting share.
