@@ -632,15 +632,27 @@ struct Encode {
 // sizes go to 10 bits and DC differences to 11. A DC within [-1024, 1023]
 // keeps every difference (padding blocks are zero) within 11 bits; an 8-bit
 // picture's DC is always there, only a crafted file leaves it.
+// Eight coefficients at a time (the compiler's vector types: one SIMD
+// instruction a step where the processor has them), since every kept block
+// of the picture passes here before the cut is written.
+using Lanes = std::int16_t __attribute__((vector_size(16)));
+
 bool baseline_codes(const Decoder& d) {
+    const Lanes low = {-1024, -1024, -1024, -1024, -1024, -1024, -1024, -1024};
+    const Lanes high = {1023, 1023, 1023, 1023, 1023, 1023, 1023, 1023};
+    const Lanes ac = {0, -1, -1, -1, -1, -1, -1, -1}; // the first lane of a block is its DC
+    Lanes refused = {};
     for (const Component& c : d.comps)
-        for (std::size_t b = 0; b < c.kept.size(); b += 64) {
-            if (c.kept[b] < -1024 || c.kept[b] > 1023)
-                return false;
-            for (std::size_t k = 1; k < 64; ++k)
-                if (c.kept[b + k] < -1023 || c.kept[b + k] > 1023)
-                    return false;
-        }
+        for (std::size_t b = 0; b < c.kept.size(); b += 64)
+            for (int k = 0; k < 64; k += 8) {
+                Lanes v;
+                std::memcpy(&v, &c.kept[b + std::size_t(k)], sizeof v);
+                // Outside DC's range; and -1024, which DC takes and AC does not.
+                refused |= (v < low) | (v > high) | ((v == low) & (k == 0 ? ac : ~Lanes{}));
+            }
+    for (int lane = 0; lane < 8; ++lane)
+        if (refused[lane] != 0)
+            return false;
     return true;
 }
 

@@ -245,6 +245,18 @@ TEST(JpegRegion, CoefficientsOutsideBaselinesRangeAreLeftToTheLibrary) {
                  b[0] = -1024;
          },
          true},
+        {"AC of -1024 in one block, one past what baseline codes",
+         [](int c, int bx, int by, short* b) {
+             if (c == 0 && bx == 25 && by == 15)
+                 b[63] = -1024;
+         },
+         false},
+        {"AC of 1024 in one block",
+         [](int c, int bx, int by, short* b) {
+             if (c == 0 && bx == 30 && by == 20)
+                 b[8] = 1024;
+         },
+         false},
     };
     for (const Case& c : cases) {
         std::string path = dir.file("coefficients.jpg");
