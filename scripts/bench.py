@@ -183,19 +183,23 @@ def startup(runs):
           f"goal <= 1.05 (bare GTK 2 window {med(bare, 1) / 1024:.1f} MB)")
 
 
+def draw_photo(base, size, seed):
+    """One photograph-like picture (fractal plasma, seeded) in the three slide
+    formats: BASE.baseline.jpg, BASE.progressive.jpg and BASE.png."""
+    subprocess.run(["convert", "-size", size, "-seed", str(seed), "plasma:fractal",
+                    "-blur", "0x2", base + ".ppm"], check=True)
+    subprocess.run(["convert", base + ".ppm", "-quality", "90", base + ".baseline.jpg"],
+                   check=True)
+    subprocess.run(["convert", base + ".ppm", "-quality", "90", "-interlace", "JPEG",
+                    base + ".progressive.jpg"], check=True)
+    subprocess.run(["convert", base + ".ppm", base + ".png"], check=True)
+    os.remove(base + ".ppm")
+
+
 def draw_photos(folder):
-    """Photograph-like pictures (fractal plasma, seeded) in the three slide
-    formats at the sizes of PHOTO_SIZES."""
+    """The pictures at the sizes of PHOTO_SIZES: photo_{size}{suffix}."""
     for i, size in enumerate(PHOTO_SIZES):
-        base = os.path.join(folder, f"photo_{size}")
-        subprocess.run(["convert", "-size", size, "-seed", str(i + 1), "plasma:fractal",
-                        "-blur", "0x2", base + ".ppm"], check=True)
-        subprocess.run(["convert", base + ".ppm", "-quality", "90", base + ".baseline.jpg"],
-                       check=True)
-        subprocess.run(["convert", base + ".ppm", "-quality", "90", "-interlace", "JPEG",
-                        base + ".progressive.jpg"], check=True)
-        subprocess.run(["convert", base + ".ppm", base + ".png"], check=True)
-        os.remove(base + ".ppm")
+        draw_photo(os.path.join(folder, f"photo_{size}"), size, i + 1)
 
 
 SLIDE_SIZES = ["1024x768", "1600x1200", "2560x1920", "4000x3000"]
@@ -204,19 +208,11 @@ SLIDE_FORMATS = [("baseline JPEG", ".baseline.jpg"), ("progressive JPEG", ".prog
 
 
 def draw_slides(folder):
-    """Two photograph-like pictures (fractal plasma, seeded) of each size in
-    each slide format: slide_{size}_{a,b}{suffix}."""
+    """Two pictures of each size in each slide format:
+    slide_{size}_{a,b}{suffix}."""
     for i, size in enumerate(SLIDE_SIZES):
         for j in "ab":
-            base = os.path.join(folder, f"slide_{size}_{j}")
-            subprocess.run(["convert", "-size", size, "-seed", str(2 * i + (j == "b") + 1),
-                            "plasma:fractal", "-blur", "0x2", base + ".ppm"], check=True)
-            subprocess.run(["convert", base + ".ppm", "-quality", "90", base + ".baseline.jpg"],
-                           check=True)
-            subprocess.run(["convert", base + ".ppm", "-quality", "90", "-interlace", "JPEG",
-                            base + ".progressive.jpg"], check=True)
-            subprocess.run(["convert", base + ".ppm", base + ".png"], check=True)
-            os.remove(base + ".ppm")
+            draw_photo(os.path.join(folder, f"slide_{size}_{j}"), size, 2 * i + (j == "b") + 1)
 
 
 def slide_steps(runs):
