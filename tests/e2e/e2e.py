@@ -91,6 +91,15 @@ class XServer:
         self.proc.wait(10)
 
 
+def process_memory(pid, field):
+    """A memory figure of /proc/PID/status (VmRSS, VmHWM, ...), in bytes."""
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            if line.startswith(field + ":"):
+                return int(line.split()[1]) * 1024
+    raise AssertionError(f"no {field}")
+
+
 def wait_for(cond, what, timeout=10):
     """Polls cond every 50 ms until it holds; fails after timeout seconds."""
     end = time.time() + timeout

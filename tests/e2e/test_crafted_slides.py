@@ -182,11 +182,7 @@ def limit_address_space():
 
 
 def memory(k, field):
-    with open(f"/proc/{k.proc.pid}/status") as f:
-        for line in f:
-            if line.startswith(field + ":"):
-                return int(line.split()[1]) * 1024
-    raise AssertionError(f"no {field}")
+    return e2e.process_memory(k.proc.pid, field)
 
 
 def count(k, pattern):

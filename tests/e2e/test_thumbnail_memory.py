@@ -69,23 +69,17 @@ def make_files(box):
     box.write(PROJECT + "/prj.prj", "".join(n + "\r\n" for n in NAMES))
 
 
-def status(pid, field):
-    with open(f"/proc/{pid}/status") as f:
-        for line in f:
-            if line.startswith(field + ":"):
-                return int(line.split()[1]) * 1024
-    raise AssertionError(f"no {field}")
-
-
 def test(k, box):
     k.wait_screen("Main")
     k.key("F6")
     k.wait_screen("view local")
-    kiosk_start, x_start = status(k.proc.pid, "VmHWM"), status(k.x.proc.pid, "VmHWM")
+    kiosk_start = e2e.process_memory(k.proc.pid, "VmHWM")
+    x_start = e2e.process_memory(k.x.proc.pid, "VmHWM")
     k.key("Down")
     k.wait_output(r"^-" + PROJECT + "/slides/.thumb/screen.png-$", timeout=30)
     k.wait_screen("view local")
-    kiosk_peak, x_peak = status(k.proc.pid, "VmHWM"), status(k.x.proc.pid, "VmHWM")
+    kiosk_peak = e2e.process_memory(k.proc.pid, "VmHWM")
+    x_peak = e2e.process_memory(k.x.proc.pid, "VmHWM")
     assert k.proc.poll() is None, "the kiosk ended"
     print(f"peak resident: kiosk {kiosk_start >> 20} MB, then {kiosk_peak >> 20} MB; "
           f"X server {x_start >> 20} MB, then {x_peak >> 20} MB")

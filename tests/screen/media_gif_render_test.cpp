@@ -4,6 +4,7 @@
 // any decoded picture gives the pixels of GdkRGB's.
 #include "media/image.h"
 #include "tests/support/sim_box.h"
+#include "tests/unit/media_test_files.h"
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
@@ -12,21 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace {
-
-long differing_pixels(GdkDrawable* a, GdkDrawable* b, int w, int h) {
-    GdkImage* ia = gdk_drawable_get_image(a, 0, 0, w, h);
-    GdkImage* ib = gdk_drawable_get_image(b, 0, 0, w, h);
-    long differing = 0;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            differing += gdk_image_get_pixel(ia, x, y) != gdk_image_get_pixel(ib, x, y);
-    g_object_unref(ia);
-    g_object_unref(ib);
-    return differing;
-}
-
-} // namespace
+namespace {} // namespace
 
 TEST(GifRender, EveryPictureOfTheSkinAsGdkPixbufsDecodeRendersIt) {
     gtk_init(nullptr, nullptr);

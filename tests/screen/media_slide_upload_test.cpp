@@ -23,18 +23,6 @@
 
 namespace {
 
-long differing_pixels(GdkDrawable* a, GdkDrawable* b, int w, int h) {
-    GdkImage* ia = gdk_drawable_get_image(a, 0, 0, w, h);
-    GdkImage* ib = gdk_drawable_get_image(b, 0, 0, w, h);
-    long differing = 0;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            differing += gdk_image_get_pixel(ia, x, y) != gdk_image_get_pixel(ib, x, y);
-    g_object_unref(ia);
-    g_object_unref(ib);
-    return differing;
-}
-
 // The pixmap of the file in a 1024 x 768 view against gdk-pixbuf's decode of
 // the part of it that the view shows, rendered.
 void expect_gdk_pixbufs_pixels(const std::string& path) {

@@ -280,3 +280,15 @@ int region_difference(GdkPixbuf* part, GdkPixbuf* whole, int x, int y, int w, in
     g_object_unref(region);
     return difference;
 }
+
+long differing_pixels(GdkDrawable* a, GdkDrawable* b, int w, int h) {
+    GdkImage* ia = gdk_drawable_get_image(a, 0, 0, w, h);
+    GdkImage* ib = gdk_drawable_get_image(b, 0, 0, w, h);
+    long differing = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            differing += gdk_image_get_pixel(ia, x, y) != gdk_image_get_pixel(ib, x, y);
+    g_object_unref(ia);
+    g_object_unref(ib);
+    return differing;
+}

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
+#include <gdk/gdk.h>
 
 #include <functional>
 #include <string>
@@ -80,3 +81,7 @@ int max_difference(GdkPixbuf* a, GdkPixbuf* b);
 
 // max_difference of `part` against the region (x, y, w, h) of `whole`.
 int region_difference(GdkPixbuf* part, GdkPixbuf* whole, int x, int y, int w, int h);
+
+// The pixels that differ between the top-left w x h of two drawables (the
+// screen tests: what went to the X server).
+long differing_pixels(GdkDrawable* a, GdkDrawable* b, int w, int h);
