@@ -146,6 +146,9 @@ def measure(x, title, argv, env):
 
 def build(*targets):
     if REBUILD:
+        # The benchmark targets exist only in a build configured with them.
+        subprocess.run(["cmake", "-S", ROOT, "-B", BUILD, "-DOMBRIX_BENCHMARKS=ON"], check=True,
+                       stdout=subprocess.DEVNULL)
         subprocess.run(["cmake", "--build", BUILD, "--target", *targets], check=True,
                        stdout=subprocess.DEVNULL)
 

@@ -3,6 +3,9 @@
 #include "device/trace.h"
 #include "media/xpm.h"
 #include "ui/recipe.h"
+#include "ui/scroll.h"
+
+#include <optional>
 
 bool select_on_focus = false;
 
@@ -36,6 +39,21 @@ gboolean item_pointer_crossing(GtkWidget*, GdkEventCrossing*, gpointer) {
 }
 
 void list_no_effect() {}
+
+ScrollMove scroll_move(GtkScrollType type) {
+    switch (type) {
+    case GTK_SCROLL_STEP_BACKWARD:
+        return ScrollMove::StepBackward;
+    case GTK_SCROLL_STEP_FORWARD:
+        return ScrollMove::StepForward;
+    case GTK_SCROLL_PAGE_BACKWARD:
+        return ScrollMove::PageBackward;
+    case GTK_SCROLL_PAGE_FORWARD:
+        return ScrollMove::PageForward;
+    default:
+        return ScrollMove::Other;
+    }
+}
 
 } // namespace
 
@@ -98,37 +116,12 @@ void scroll_to_keep_visible(GtkWidget* scrolled_window, GtkWidget* item, GtkScro
     const int h = static_cast<guint16>(item->allocation.height);
 
     adj->step_increment = h;
-    const int v = static_cast<int>(adj->value);
-    int position, target;
-    switch (type) {
-    case GTK_SCROLL_STEP_BACKWARD:
-        position = v - h;
-        target = y - h;
-        break;
-    case GTK_SCROLL_STEP_FORWARD:
-        position = v + h;
-        target = y + h;
-        break;
-    case GTK_SCROLL_PAGE_BACKWARD:
-        position = static_cast<int>(v - adj->page_increment);
-        target = 0;
-        break;
-    case GTK_SCROLL_PAGE_FORWARD:
-        position = static_cast<int>(v + adj->page_increment);
-        target = static_cast<int>(adj->upper - h);
-        break;
-    default:
+    const std::optional<int> value = scroll_keep_visible(
+        {adj->value, adj->lower, adj->upper, adj->page_size, adj->page_increment}, y, h,
+        scroll_move(type));
+    if (!value)
         return;
-    }
-    if (position < adj->lower)
-        position = static_cast<int>(adj->lower);
-    if (position > adj->upper - adj->page_size)
-        position = static_cast<int>(adj->upper - adj->page_size);
-
-    if (adj->value <= target && target < adj->value + adj->page_size - h)
-        return; // the row is already fully visible
-
-    adj->value = position;
+    adj->value = *value;
     gtk_scrolled_window_set_vadjustment(GTK_SCROLLED_WINDOW(scrolled_window), adj);
     gtk_adjustment_value_changed(adj);
 }

@@ -33,5 +33,6 @@ GtkWidget* item_content_new(GtkWidget* window, const char* icon_path, const char
 void list_items_destroy(GtkWidget* list);
 
 // Moves the view of the scrolled window so that the row the focus moves to
-// stays fully visible.
+// stays fully visible (the arithmetic is scroll_keep_visible, ui/scroll.h),
+// and makes a row the adjustment's step.
 void scroll_to_keep_visible(GtkWidget* scrolled_window, GtkWidget* item, GtkScrollType type);

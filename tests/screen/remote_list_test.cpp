@@ -234,3 +234,38 @@ TEST(RemoteList, DecoderThatPrintsWithoutEndGivesTheListAtOnce) {
     EXPECT_FALSE(ended.empty());
     EXPECT_EQ(ended.find_first_not_of("141\n"), std::string::npos) << ended;
 }
+
+TEST(RemoteList, ArrowKeysScrollTheViewToKeepTheFocusedRowVisible) {
+    SimBox box;
+    std::vector<std::string> lines;
+    for (int i = 0; i < 30; ++i)
+        lines.push_back("list\tHost " + std::to_string(i) + "\t10.0.0." + std::to_string(i + 1));
+    remote_state(box, lines);
+    Kiosk k(box);
+    screen_show(window_remo);
+    k.pump(50);
+    GtkAdjustment* adj = gtk_scrolled_window_get_vadjustment(
+        GTK_SCROLLED_WINDOW(k.w(window_remo, "scrolledwindow_remo")));
+    const auto items = list_items(list_remo(k));
+    ASSERT_EQ(items.size(), 30u);
+    auto expect_focus_visible = [&](std::size_t n) {
+        SCOPED_TRACE("row " + std::to_string(n));
+        GtkWidget* item = items[n];
+        EXPECT_EQ(focus_of(window_remo), item);
+        EXPECT_GE(item->allocation.y, adj->value);
+        EXPECT_LE(item->allocation.y + item->allocation.height, adj->value + adj->page_size);
+    };
+    EXPECT_EQ(adj->value, 0);
+    for (std::size_t n = 1; n < items.size(); ++n) {
+        k.key(window_remo, GDK_Down);
+        k.pump();
+        expect_focus_visible(n);
+    }
+    EXPECT_EQ(adj->value, adj->upper - adj->page_size); // the last row at the bottom
+    for (std::size_t n = items.size() - 1; n-- > 0;) {
+        k.key(window_remo, GDK_Up);
+        k.pump();
+        expect_focus_visible(n);
+    }
+    EXPECT_EQ(adj->value, 0);
+}

@@ -8,7 +8,6 @@
 #include "tests/support/sim_box.h"
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
-#include <gtk/gtk.h>
 
 #include <algorithm>
 #include <cstdint>
