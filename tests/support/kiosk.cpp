@@ -7,10 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fcntl.h>
-#include <fstream>
-#include <sstream>
-#include <unistd.h>
 
 namespace {
 
@@ -54,12 +50,6 @@ gboolean quit_loop(gpointer) {
 } // namespace
 
 Kiosk::Kiosk(SimBox& box) : box_(box) {
-    capture_path_ = box_.root() + "/.stdout";
-    std::fflush(stdout);
-    saved_stdout_ = dup(1);
-    int fd = open(capture_path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    dup2(fd, 1);
-    close(fd);
     g_log_set_default_handler(log_handler, nullptr);
     static int argc = 1;
     static char arg0[] = "ombrix";
@@ -70,19 +60,13 @@ Kiosk::Kiosk(SimBox& box) : box_(box) {
 }
 
 Kiosk::~Kiosk() {
-    std::fflush(stdout);
-    dup2(saved_stdout_, 1);
-    close(saved_stdout_);
+    std::string all = stdout_.finish();
     if (::testing::Test::HasFailure())
-        std::fprintf(stderr, "--- program output ---\n%s--- end ---\n", output().c_str());
+        std::fprintf(stderr, "--- program output ---\n%s--- end ---\n", all.c_str());
 }
 
 std::string Kiosk::output() const {
-    std::fflush(stdout);
-    std::ifstream f(capture_path_, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
+    return stdout_.text();
 }
 
 std::string Kiosk::new_output() {

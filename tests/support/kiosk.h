@@ -4,6 +4,7 @@
 // call log. One Kiosk per test process: start-up state is process-wide.
 #pragma once
 
+#include "tests/support/capture.h"
 #include "tests/support/sim_box.h"
 
 #include <gtk/gtk.h>
@@ -50,7 +51,6 @@ class Kiosk {
 
   private:
     SimBox& box_;
-    std::string capture_path_;
-    int saved_stdout_ = -1;
+    OutputCapture stdout_;
     std::size_t read_mark_ = 0;
 };

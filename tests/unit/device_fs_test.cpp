@@ -71,7 +71,7 @@ TEST(Subdirs, UnopenableDirectory) {
     ASSERT_EQ(chdir(box.path("/tmp").c_str()), 0);
     testing::internal::CaptureStderr();
     std::vector<std::string> names;
-    StdoutCapture out;
+    OutputCapture out;
     EXPECT_EQ(directory_subdirs_list("/slides/none", names), -1);
     EXPECT_EQ(directory_subdirs_count("/slides/none"), -1);
     std::string printed = out.finish();
@@ -104,11 +104,11 @@ TEST(PathJoin, Table) {
 
 TEST(RemoveTree, MissingPath) {
     SimBox box;
-    StdoutCapture out;
+    OutputCapture out;
     EXPECT_EQ(remove_tree("/slides/none", REMOVE_RECURSIVE | REMOVE_FORCE), 0);
     EXPECT_EQ(remove_tree("/slides/none", REMOVE_FORCE), 0);
     EXPECT_EQ(out.finish(), "");
-    StdoutCapture out2;
+    OutputCapture out2;
     EXPECT_EQ(remove_tree("/slides/none", 0), -1);
     EXPECT_EQ(out2.finish(), "cannot remove `/slides/none'");
 }
@@ -116,7 +116,7 @@ TEST(RemoveTree, MissingPath) {
 TEST(RemoveTree, DirectoryNeedsRecursive) {
     SimBox box;
     box.write("/slides/p/slides/a.jpg", "x");
-    StdoutCapture out;
+    OutputCapture out;
     EXPECT_EQ(remove_tree("/slides/p", REMOVE_FORCE), -1);
     EXPECT_EQ(out.finish(), "/slides/p: is a directory");
     EXPECT_TRUE(box.exists("/slides/p/slides/a.jpg"));
@@ -130,7 +130,7 @@ TEST(RemoveTree, WholeTreeButNotWhatLinksPointTo) {
     box.write("/var/keep/important", "keep");
     ASSERT_EQ(symlink(box.path("/var/keep").c_str(), box.path("/slides/p/link").c_str()), 0);
     ASSERT_EQ(symlink("/nowhere", box.path("/slides/p/dangling").c_str()), 0);
-    StdoutCapture out;
+    OutputCapture out;
     EXPECT_EQ(remove_tree("/slides/p", REMOVE_RECURSIVE | REMOVE_FORCE), 0);
     EXPECT_EQ(out.finish(), "");
     EXPECT_FALSE(box.exists("/slides/p"));
@@ -156,7 +156,7 @@ TEST(RemoveTree, FailingEntriesAreReportedAndTheRestRemoved) {
     }
     ASSERT_EQ(chdir("/"), 0);
 
-    StdoutCapture out;
+    OutputCapture out;
     EXPECT_EQ(remove_tree("/slides/p", REMOVE_RECURSIVE | REMOVE_FORCE), -1);
     std::string printed = out.finish();
     EXPECT_NE(printed.find("unable to stat `/slides/p/deep/" + level + "/"), std::string::npos);
@@ -200,7 +200,7 @@ TEST(Subdirs, FailedReadIsAnErrorNotTheEnd) {
             ASSERT_EQ(chdir("/"), 0);
             std::vector<std::string> names{"stale"};
             testing::internal::CaptureStderr();
-            StdoutCapture out;
+            OutputCapture out;
             int result = listing ? directory_subdirs_list("/slides", names)
                                  : directory_subdirs_count("/slides");
             EXPECT_EQ(out.finish(), "");
@@ -226,7 +226,7 @@ TEST(RemoveTree, FailedReadKeepsTheDirectoryAndFails) {
     reads_before_failure = 0;
     ScopedDirRead seam(read_then_overflow);
     testing::internal::CaptureStderr();
-    StdoutCapture out;
+    OutputCapture out;
     EXPECT_EQ(remove_tree("/slides/p", REMOVE_RECURSIVE | REMOVE_FORCE), -1);
     EXPECT_EQ(out.finish(), "unable to remove `/slides/p'");
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
