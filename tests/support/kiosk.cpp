@@ -136,6 +136,19 @@ void Kiosk::key(GtkWidget* screen, guint keyval, GdkModifierType state) {
     pump();
 }
 
+void button_event(GtkWidget* widget, GdkEventType type, guint button, double x, double y) {
+    GdkEvent* ev = gdk_event_new(type);
+    ev->button.window = GDK_WINDOW(g_object_ref(widget->window));
+    ev->button.send_event = FALSE;
+    ev->button.time = GDK_CURRENT_TIME;
+    ev->button.x = x;
+    ev->button.y = y;
+    ev->button.button = button;
+    ev->button.device = gdk_device_get_core_pointer();
+    gtk_main_do_event(ev);
+    gdk_event_free(ev);
+}
+
 void Kiosk::pump(int ms) {
     flush_events();
     if (ms > 0) {

@@ -13,6 +13,11 @@
 #include <string>
 #include <vector>
 
+// A button event (press, release, double press) of `button` at (x, y) on a
+// widget's own window, delivered as the X server delivers it; pending events
+// are not run.
+void button_event(GtkWidget* widget, GdkEventType type, guint button, double x, double y);
+
 class Kiosk {
   public:
     // Runs start-up up to (not into) the main loop.

@@ -76,9 +76,26 @@ bool SimBox::exists(std::string_view p) const {
     return lstat(path(p).c_str(), &st) == 0;
 }
 
+void SimBox::mkdir(std::string_view p) const {
+    std::error_code ec;
+    std::filesystem::create_directories(path(p), ec);
+}
+
 void SimBox::remove(std::string_view p) const {
     std::error_code ec;
     std::filesystem::remove_all(path(p), ec);
+}
+
+std::vector<std::string> SimBox::listing(std::string_view dir) const {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(path(dir), ec), end; !ec && it != end;
+         it.increment(ec)) {
+        std::string name = it->path().filename();
+        if (name[0] != '.')
+            names.push_back(name);
+    }
+    return names;
 }
 
 void SimBox::tool(std::string_view p, std::string_view script) const {

@@ -16,17 +16,6 @@ std::string cwd() {
     return getcwd(buf, sizeof buf) ? buf : "";
 }
 
-// The order in which the directory read returns the visible entries.
-std::vector<std::string> read_order(const std::string& fs_dir) {
-    std::vector<std::string> names;
-    DIR* d = opendir(fs_dir.c_str());
-    while (dirent* e = readdir(d))
-        if (e->d_name[0] != '.')
-            names.emplace_back(e->d_name);
-    closedir(d);
-    return names;
-}
-
 } // namespace
 
 TEST(Subdirs, VisibleDirectoriesOnlyInDirectoryOrder) {
@@ -40,7 +29,7 @@ TEST(Subdirs, VisibleDirectoriesOnlyInDirectoryOrder) {
     ASSERT_EQ(symlink(box.path("/var/outside").c_str(), box.path("/slides/epsilon2").c_str()), 0);
 
     std::vector<std::string> expected;
-    for (const auto& n : read_order(box.path("/slides")))
+    for (const auto& n : box.listing("/slides"))
         if (n == "alpha" || n == "gamma")
             expected.push_back(n);
 
