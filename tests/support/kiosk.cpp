@@ -47,6 +47,21 @@ gboolean quit_loop(gpointer) {
     return FALSE;
 }
 
+// A new event of `type` on a widget's own window, as the X server sends it
+// (not sent by a client).
+GdkEvent* event_on(GtkWidget* widget, GdkEventType type) {
+    GdkEvent* ev = gdk_event_new(type);
+    ev->any.window = GDK_WINDOW(g_object_ref(widget->window));
+    ev->any.send_event = FALSE;
+    return ev;
+}
+
+// Delivers an event through the toolkit's dispatch and frees it.
+void deliver(GdkEvent* ev) {
+    gtk_main_do_event(ev);
+    gdk_event_free(ev);
+}
+
 } // namespace
 
 Kiosk::Kiosk(SimBox& box) : box_(box) {
@@ -116,9 +131,7 @@ void Kiosk::key(GtkWidget* screen, guint keyval, GdkModifierType state) {
     if (!screen || !screen->window)
         return;
     for (GdkEventType type : {GDK_KEY_PRESS, GDK_KEY_RELEASE}) {
-        GdkEvent* ev = gdk_event_new(type);
-        ev->key.window = GDK_WINDOW(g_object_ref(screen->window));
-        ev->key.send_event = FALSE;
+        GdkEvent* ev = event_on(screen, type);
         ev->key.time = GDK_CURRENT_TIME;
         ev->key.keyval = keyval;
         ev->key.state = state;
@@ -130,23 +143,19 @@ void Kiosk::key(GtkWidget* screen, guint keyval, GdkModifierType state) {
             ev->key.group = keys[0].group;
         }
         g_free(keys);
-        gtk_main_do_event(ev);
-        gdk_event_free(ev);
+        deliver(ev);
     }
     pump();
 }
 
 void button_event(GtkWidget* widget, GdkEventType type, guint button, double x, double y) {
-    GdkEvent* ev = gdk_event_new(type);
-    ev->button.window = GDK_WINDOW(g_object_ref(widget->window));
-    ev->button.send_event = FALSE;
+    GdkEvent* ev = event_on(widget, type);
     ev->button.time = GDK_CURRENT_TIME;
     ev->button.x = x;
     ev->button.y = y;
     ev->button.button = button;
     ev->button.device = gdk_device_get_core_pointer();
-    gtk_main_do_event(ev);
-    gdk_event_free(ev);
+    deliver(ev);
 }
 
 void Kiosk::pump(int ms) {
