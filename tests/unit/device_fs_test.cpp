@@ -58,13 +58,13 @@ TEST(Subdirs, ListStopsAt1024AndCountHasNoLimit) {
 TEST(Subdirs, UnopenableDirectory) {
     SimBox box;
     ASSERT_EQ(chdir(box.path("/tmp").c_str()), 0);
-    testing::internal::CaptureStderr();
+    OutputCapture errors(STDERR_FILENO);
     std::vector<std::string> names;
     OutputCapture out;
     EXPECT_EQ(directory_subdirs_list("/slides/none", names), -1);
     EXPECT_EQ(directory_subdirs_count("/slides/none"), -1);
     std::string printed = out.finish();
-    std::string err = testing::internal::GetCapturedStderr();
+    std::string err = errors.finish();
     // Both the working directory and the path are box paths.
     EXPECT_EQ(printed, "/tmp\n/tmp\n");
     EXPECT_EQ(err, "cannot open directory: /slides/none\ncannot open directory: /slides/none\n");
@@ -188,12 +188,12 @@ TEST(Subdirs, FailedReadIsAnErrorNotTheEnd) {
             reads_before_failure = good_reads;
             ASSERT_EQ(chdir("/"), 0);
             std::vector<std::string> names{"stale"};
-            testing::internal::CaptureStderr();
+            OutputCapture errors(STDERR_FILENO);
             OutputCapture out;
             int result = listing ? directory_subdirs_list("/slides", names)
                                  : directory_subdirs_count("/slides");
             EXPECT_EQ(out.finish(), "");
-            EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            EXPECT_EQ(errors.finish(),
                       "cannot read directory: /slides: Value too large for defined data type\n");
             EXPECT_EQ(result, -1);
             EXPECT_TRUE(names.empty() || !listing);
@@ -214,11 +214,11 @@ TEST(RemoveTree, FailedReadKeepsTheDirectoryAndFails) {
     box.write("/slides/p/b", "x");
     reads_before_failure = 0;
     ScopedDirRead seam(read_then_overflow);
-    testing::internal::CaptureStderr();
+    OutputCapture errors(STDERR_FILENO);
     OutputCapture out;
     EXPECT_EQ(remove_tree("/slides/p", REMOVE_RECURSIVE | REMOVE_FORCE), -1);
     EXPECT_EQ(out.finish(), "unable to remove `/slides/p'");
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+    EXPECT_EQ(errors.finish(),
               "cannot read directory: /slides/p: Value too large for defined data type\n");
     EXPECT_TRUE(box.exists("/slides/p/a"));
     EXPECT_TRUE(box.exists("/slides/p/b"));
