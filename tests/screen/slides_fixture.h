@@ -12,8 +12,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <dirent.h>
-#include <fstream>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
