@@ -10,6 +10,7 @@
 #include "slides/project_store.h"
 #include "slides/slides.h"
 #include "ui/dialogs.h"
+#include "ui/handle.h"
 #include "ui/navigation.h"
 #include "ui/recipe.h"
 #include "ui/registry.h"
@@ -83,17 +84,18 @@ int show_current_slide() {
     std::optional<std::string> path =
         path_format(STORE_TEXT_SIZE, "%s/slides/%s", project_dir.c_str(), position_name());
     slide_path = path.value_or("");
-    GdkPixmap* pixmap =
-        path ? image_pixmap_load(slide_path.c_str(), GRAPHIC_WIDTH, GRAPHIC_HEIGHT) : nullptr;
+    GObjectRef<GdkPixmap> pixmap(
+        path ? image_pixmap_load(slide_path.c_str(), GRAPHIC_WIDTH, GRAPHIC_HEIGHT) : nullptr);
     trace("-%s-\n", slide_path.c_str());
     if (!pixmap) {
         trace_line("load pixmap failed...");
         project_data_error();
         return 1;
     }
+    // The widget takes its own reference and releases the previous slide's.
     if (GtkWidget* picture = widget_by_name(window_graphic, "pixmap_graphic"))
-        gtk_pixmap_set(GTK_PIXMAP(picture), pixmap, nullptr); // releases the previous slide
-    g_object_unref(pixmap);
+        gtk_pixmap_set(GTK_PIXMAP(picture), pixmap.get(), nullptr);
+    pixmap.reset();
     memory_give_back(); // the decoded picture is freed
     return 0;
 }

@@ -10,7 +10,9 @@
 // (Slide steps are timed from outside, by scripts/bench.py.)
 #include "slides/player.h"
 #include "slides/slides.h"
+#include "tests/support/box_text.h"
 #include "tests/support/kiosk.h"
+#include "tests/support/process.h"
 #include "ui/navigation.h"
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
@@ -91,46 +93,6 @@ void run_tool(const std::string& path, const std::vector<std::string>& args) {
     posix_spawn_file_actions_destroy(&fa);
 }
 
-std::string hex(const std::string& s) {
-    static const char d[] = "0123456789abcdef";
-    std::string out;
-    for (unsigned char c : s)
-        out += {d[c >> 4], d[c & 15]};
-    return out;
-}
-
-std::string c_str_enc(const std::string& s) {
-    std::string out;
-    for (unsigned char c : s) {
-        if (std::isalnum(c) || c == '.' || c == '_' || c == '-')
-            out += char(c);
-        else {
-            char b[8];
-            std::snprintf(b, sizeof b, "\\x%02x", c);
-            out += b;
-        }
-    }
-    return out;
-}
-
-long rss_kb() {
-    std::ifstream f("/proc/self/status");
-    for (std::string line; std::getline(f, line);)
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stol(line.substr(6));
-    return -1;
-}
-
-int open_fds() {
-    int n = 0;
-    if (DIR* d = opendir("/proc/self/fd")) {
-        while (readdir(d))
-            ++n;
-        closedir(d);
-    }
-    return n;
-}
-
 // The median of the per-round ratios with their quartiles and extremes.
 // Stand-ins for the box's decoders that answer at once, so that the
 // screens' own work shows against the tool runs.
@@ -181,11 +143,11 @@ TEST(Bench, RemoteListAndHistory) {
         flush_events();
         list_bare.push_back(time_ms([&] {
             for (int i = 0; i < 30; ++i)
-                run_tool(c_str, {"dec", c_str_enc("Computer " + std::to_string(i))});
+                run_tool(c_str, {"dec", c_str_encoded("Computer " + std::to_string(i))});
         }));
         add_bare.push_back(time_ms([&] {
             for (int i = 0; i < 300; ++i)
-                run_tool(c_str, {"dec", c_str_enc("Laptop " + std::to_string(i))});
+                run_tool(c_str, {"dec", c_str_encoded("Laptop " + std::to_string(i))});
         }));
     }
     report("remote list, 30 computers:", list, list_bare, 1.15);
@@ -277,7 +239,7 @@ void show_memory(const std::string& format, const std::string& suffix) {
         GTEST_SKIP() << "no " << format << " pictures: set OMBRIX_BENCH_PHOTOS (scripts/bench.py)";
     SimBox box;
     Kiosk k(box);
-    double rss_main = double(rss_kb());
+    double rss_main = double(resident_kb());
     start_show(box, k, names);
     std::vector<double> rss, main_rss;
     for (std::size_t i = 1; i < names.size() * 2; ++i) {
@@ -285,7 +247,7 @@ void show_memory(const std::string& format, const std::string& suffix) {
             slide_first();
         else
             k.key(window_graphic, GDK_space);
-        rss.push_back(double(rss_kb()));
+        rss.push_back(double(resident_kb()));
         main_rss.push_back(rss_main);
     }
     report("resident memory during a show of " + format + "s:", rss, main_rss, 1.1, "kB");
@@ -312,8 +274,8 @@ TEST(Bench, ThousandSlideSteps) {
     for (int i = 0; i < 50; ++i)
         k.key(window_graphic, GDK_space);
     slide_first();
-    long rss0 = rss_kb();
-    int fds0 = open_fds();
+    long rss0 = resident_kb();
+    int fds0 = open_fd_count();
     for (int i = 0; i < 1000; ++i) {
         if (i % static_cast<int>(names.size()) == 0)
             slide_first();
@@ -321,5 +283,5 @@ TEST(Bench, ThousandSlideSteps) {
             k.key(window_graphic, GDK_space);
     }
     std::fprintf(stderr, "%-46s resident memory %+ld kB (goal <= 2048), descriptors %+d (goal 0)\n",
-                 "1000 slide steps:", rss_kb() - rss0, open_fds() - fds0);
+                 "1000 slide steps:", resident_kb() - rss0, open_fd_count() - fds0);
 }

@@ -4,10 +4,11 @@
 // the sysroot.
 #pragma once
 
+#include "tests/support/temp_dir.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <unistd.h>
@@ -29,10 +30,8 @@ inline std::string& box_root() {
 // loaders that decode a value or a name per line run no Perl: what the tool
 // prints is only data to them.
 inline void box_make(bool fast_c_str = false) {
-    std::string tmpl = temp_dir() + "/ombrix-fuzz-XXXXXX";
-    if (!mkdtemp(tmpl.data()))
-        std::abort();
-    box_root() = tmpl;
+    static TempDir dir("ombrix-fuzz-", temp_dir()); // removed when the process ends
+    box_root() = dir.path();
     std::string cmd = "bash '" OMBRIX_SOURCE_DIR "/sim/make-box' '" + box_root() + "' --no-skin";
     if (std::system(cmd.c_str()) != 0)
         std::abort();
@@ -42,10 +41,6 @@ inline void box_make(bool fast_c_str = false) {
             std::abort();
     }
     setenv("OMBRIX_SYSROOT", box_root().c_str(), 1);
-    std::atexit([] {
-        std::error_code ec;
-        std::filesystem::remove_all(box_root(), ec);
-    });
 }
 
 // Writes the input to a box file, whole.

@@ -4,6 +4,7 @@
 #include "tests/fuzz/fuzz_box.h"
 
 #include <array>
+#include <filesystem>
 #include <string>
 
 namespace {

@@ -13,7 +13,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 // jpeglib.h needs FILE and size_t declared first.
 #include <jpeglib.h>
 
@@ -86,17 +85,8 @@ const RegionDecoder decoders[] = {
 constexpr long long PIXELS_MAX = 2LL * 1024 * 1024;
 
 std::string path_of_input() {
-    static std::string path = [] {
-        std::string tmpl = fuzz::temp_dir() + "/ombrix-fuzz-region-XXXXXX";
-        int fd = mkstemp(tmpl.data());
-        if (fd < 0)
-            std::abort();
-        close(fd);
-        std::string p = tmpl;
-        static std::string removed = p;
-        std::atexit([] { unlink(removed.c_str()); });
-        return p;
-    }();
+    static TempDir dir("ombrix-fuzz-region-", fuzz::temp_dir()); // removed when the process ends
+    static std::string path = dir.path() + "/input";
     return path;
 }
 

@@ -2,6 +2,7 @@
 // the files and tool calls it writes in their order, and the restart.
 #include "device/settings.h"
 #include "tests/screen/netconfig_support.h"
+#include "tests/support/box_text.h"
 
 #include "ui/dialogs.h"
 
@@ -21,21 +22,6 @@ Calls calls_named(const Calls& calls, const std::string& tool) {
     for (const auto& c : calls)
         if (c[0] == tool)
             out.push_back(c);
-    return out;
-}
-
-// The encoding of the simulated box's c_str.
-std::string c_str_encoded(const std::string& text) {
-    std::string out;
-    for (unsigned char c : text) {
-        if (g_ascii_isalnum(c) || c == '.' || c == '_' || c == '-')
-            out += char(c);
-        else {
-            char hex[5];
-            std::snprintf(hex, sizeof hex, "\\x%02x", c);
-            out += hex;
-        }
-    }
     return out;
 }
 

@@ -96,9 +96,9 @@ TEST(RemoteAdd, MissingHistoryIsAnEmptyList) {
     Kiosk k(box);
     box.remove("/tmp/.ombrix/history_list");
     screen_show(window_remo);
-    testing::internal::CaptureStderr();
+    OutputCapture errors(STDERR_FILENO);
     screen_show(window_remo_add);
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("fopen: "), std::string::npos);
+    EXPECT_NE(errors.finish().find("fopen: "), std::string::npos);
     EXPECT_TRUE(list_items(list_add(k)).empty());
     EXPECT_EQ(focus_of(window_remo_add), k.w(window_remo_add, "button_back"));
     EXPECT_FALSE(k.sensitive(window_remo_add, "button_remo_add"));

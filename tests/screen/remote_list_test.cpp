@@ -50,9 +50,9 @@ static void empty_list_case(bool missing) {
     Kiosk k(box);
     if (missing)
         box.remove("/tmp/.ombrix/remo_list");
-    testing::internal::CaptureStderr();
+    OutputCapture errors(STDERR_FILENO);
     k.click(window_main, "button_remo");
-    std::string err = testing::internal::GetCapturedStderr();
+    std::string err = errors.finish();
     EXPECT_EQ(err.find("fopen: ") != std::string::npos, missing) << err;
     EXPECT_TRUE(list_items(list_remo(k)).empty());
     expect_buttons(k, false);

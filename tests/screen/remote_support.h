@@ -71,16 +71,7 @@ inline std::vector<std::string> selected_hosts(GtkWidget* list) {
 inline void item_event(GtkWidget* item, GdkEventType type) {
     if (!item->window)
         return; // the press before destroyed it
-    GdkEvent* ev = gdk_event_new(type);
-    ev->button.window = GDK_WINDOW(g_object_ref(item->window));
-    ev->button.send_event = FALSE;
-    ev->button.time = GDK_CURRENT_TIME;
-    ev->button.x = 10;
-    ev->button.y = 5;
-    ev->button.button = 1;
-    ev->button.device = gdk_device_get_core_pointer();
-    gtk_main_do_event(ev);
-    gdk_event_free(ev);
+    button_event(item, type, 1, 10, 5);
 }
 
 inline void click_item(Kiosk& k, GtkWidget* item) {

@@ -3,31 +3,19 @@
 // decodes them).
 #pragma once
 
+#include "tests/support/box_text.h"
 #include "tests/support/process.h"
-
 #include "tests/support/sim_box.h"
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <dirent.h>
-#include <fstream>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
-
-inline std::string hex(std::string_view name) {
-    static const char digits[] = "0123456789abcdef";
-    std::string out;
-    for (unsigned char c : name) {
-        out += digits[c >> 4];
-        out += digits[c & 15];
-    }
-    return out;
-}
 
 // A PNG of w x h whose pixel (x, y) encodes its position: red x & 255,
 // green y & 255, blue (x >> 8) << 4 | (y >> 8) & 15.
@@ -83,7 +71,7 @@ inline void make_project(const SimBox& box, const std::string& dir,
 }
 
 inline void make_dir(const SimBox& box, const std::string& dir) {
-    std::system(("mkdir -p '" + box.path(dir) + "'").c_str());
+    box.mkdir(dir);
 }
 
 // A directory under /slides whose box path is exactly `length` characters,
@@ -105,22 +93,10 @@ inline std::string make_deep_dir(const SimBox& box, std::size_t length, char fil
 // The visible subdirectories of a box directory in the file system's order.
 inline std::vector<std::string> listing_order(const SimBox& box, const std::string& dir) {
     std::vector<std::string> out;
-    DIR* d = opendir(box.path(dir).c_str());
-    if (!d)
-        return out;
-    while (dirent* e = readdir(d)) {
+    for (const std::string& name : box.listing(dir)) {
         struct stat st;
-        std::string full = box.path(dir) + "/" + e->d_name;
-        if (e->d_name[0] != '.' && lstat(full.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
-            out.push_back(e->d_name);
+        if (lstat(box.path(dir + "/" + name).c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+            out.push_back(name);
     }
-    closedir(d);
     return out;
-}
-
-inline long resident_kb() {
-    std::ifstream f("/proc/self/statm");
-    long size = 0, resident = 0;
-    f >> size >> resident;
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }

@@ -530,9 +530,9 @@ TEST(LocalTree, DeepFoldersWhilePathsFitAndNoneCut) {
     }
     Kiosk k(box);
     box.clear_calls();
-    testing::internal::CaptureStderr();
+    OutputCapture errors(STDERR_FILENO);
     enter_view(k);
-    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string err = errors.finish();
     EXPECT_EQ(current_screen, window_view_local);
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
@@ -561,7 +561,7 @@ TEST(LocalView, ThumbnailAndSlidePathsThatDoNotFitAreNotCut) {
     write_xpm(box, "/var/.ap/bin/pixmaps/image.xpm", 7, 5);
     Kiosk k(box);
     enter_view(k);
-    testing::internal::CaptureStderr();
+    OutputCapture errors(STDERR_FILENO);
     select_and_load(k, dir);
     std::vector<GtkWidget*> items = slide_items(k);
     ASSERT_EQ(items.size(), 2u);
@@ -571,7 +571,7 @@ TEST(LocalView, ThumbnailAndSlidePathsThatDoNotFitAreNotCut) {
     k.new_output();
     EXPECT_FALSE(play_from_slide(slide.c_str()));
     k.pump();
-    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string err = errors.finish();
     EXPECT_NE(err.find("path too long: " + dir + "/slides/.thumb/" + thumb + "\n"),
               std::string::npos);
     EXPECT_NE(err.find("path too long: " + dir + "/slides/" + slide + "\n"), std::string::npos);

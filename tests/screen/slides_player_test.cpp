@@ -52,14 +52,7 @@ GtkWidget* slide_item(Kiosk& k, const char* name) {
 }
 
 void press(Kiosk& k, GtkWidget* widget, guint button, GdkEventType type = GDK_BUTTON_PRESS) {
-    GdkEvent* ev = gdk_event_new(type);
-    ev->button.window = GDK_WINDOW(g_object_ref(widget->window));
-    ev->button.time = GDK_CURRENT_TIME;
-    ev->button.button = button;
-    ev->button.x = ev->button.y = 10;
-    ev->button.device = gdk_device_get_core_pointer();
-    gtk_main_do_event(ev);
-    gdk_event_free(ev);
+    button_event(widget, type, button, 10, 10);
     k.pump();
 }
 

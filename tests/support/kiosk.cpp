@@ -7,10 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fcntl.h>
-#include <fstream>
-#include <sstream>
-#include <unistd.h>
 
 namespace {
 
@@ -51,15 +47,24 @@ gboolean quit_loop(gpointer) {
     return FALSE;
 }
 
+// A new event of `type` on a widget's own window, as the X server sends it
+// (not sent by a client).
+GdkEvent* event_on(GtkWidget* widget, GdkEventType type) {
+    GdkEvent* ev = gdk_event_new(type);
+    ev->any.window = GDK_WINDOW(g_object_ref(widget->window));
+    ev->any.send_event = FALSE;
+    return ev;
+}
+
+// Delivers an event through the toolkit's dispatch and frees it.
+void deliver(GdkEvent* ev) {
+    gtk_main_do_event(ev);
+    gdk_event_free(ev);
+}
+
 } // namespace
 
 Kiosk::Kiosk(SimBox& box) : box_(box) {
-    capture_path_ = box_.root() + "/.stdout";
-    std::fflush(stdout);
-    saved_stdout_ = dup(1);
-    int fd = open(capture_path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    dup2(fd, 1);
-    close(fd);
     g_log_set_default_handler(log_handler, nullptr);
     static int argc = 1;
     static char arg0[] = "ombrix";
@@ -70,19 +75,13 @@ Kiosk::Kiosk(SimBox& box) : box_(box) {
 }
 
 Kiosk::~Kiosk() {
-    std::fflush(stdout);
-    dup2(saved_stdout_, 1);
-    close(saved_stdout_);
+    std::string all = stdout_.finish();
     if (::testing::Test::HasFailure())
-        std::fprintf(stderr, "--- program output ---\n%s--- end ---\n", output().c_str());
+        std::fprintf(stderr, "--- program output ---\n%s--- end ---\n", all.c_str());
 }
 
 std::string Kiosk::output() const {
-    std::fflush(stdout);
-    std::ifstream f(capture_path_, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
+    return stdout_.text();
 }
 
 std::string Kiosk::new_output() {
@@ -132,9 +131,7 @@ void Kiosk::key(GtkWidget* screen, guint keyval, GdkModifierType state) {
     if (!screen || !screen->window)
         return;
     for (GdkEventType type : {GDK_KEY_PRESS, GDK_KEY_RELEASE}) {
-        GdkEvent* ev = gdk_event_new(type);
-        ev->key.window = GDK_WINDOW(g_object_ref(screen->window));
-        ev->key.send_event = FALSE;
+        GdkEvent* ev = event_on(screen, type);
         ev->key.time = GDK_CURRENT_TIME;
         ev->key.keyval = keyval;
         ev->key.state = state;
@@ -146,10 +143,19 @@ void Kiosk::key(GtkWidget* screen, guint keyval, GdkModifierType state) {
             ev->key.group = keys[0].group;
         }
         g_free(keys);
-        gtk_main_do_event(ev);
-        gdk_event_free(ev);
+        deliver(ev);
     }
     pump();
+}
+
+void button_event(GtkWidget* widget, GdkEventType type, guint button, double x, double y) {
+    GdkEvent* ev = event_on(widget, type);
+    ev->button.time = GDK_CURRENT_TIME;
+    ev->button.x = x;
+    ev->button.y = y;
+    ev->button.button = button;
+    ev->button.device = gdk_device_get_core_pointer();
+    deliver(ev);
 }
 
 void Kiosk::pump(int ms) {

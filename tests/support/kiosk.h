@@ -4,6 +4,7 @@
 // call log. One Kiosk per test process: start-up state is process-wide.
 #pragma once
 
+#include "tests/support/capture.h"
 #include "tests/support/sim_box.h"
 
 #include <gtk/gtk.h>
@@ -11,6 +12,11 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+// A button event (press, release, double press) of `button` at (x, y) on a
+// widget's own window, delivered as the X server delivers it; pending events
+// are not run.
+void button_event(GtkWidget* widget, GdkEventType type, guint button, double x, double y);
 
 class Kiosk {
   public:
@@ -50,7 +56,6 @@ class Kiosk {
 
   private:
     SimBox& box_;
-    std::string capture_path_;
-    int saved_stdout_ = -1;
+    OutputCapture stdout_;
     std::size_t read_mark_ = 0;
 };

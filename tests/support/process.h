@@ -2,6 +2,8 @@
 #pragma once
 
 #include <dirent.h>
+#include <fstream>
+#include <unistd.h>
 
 // The descriptors this process has open (the count's own directory handle
 // not included).
@@ -13,4 +15,12 @@ inline int open_fd_count() {
         closedir(d);
     }
     return n - 1;
+}
+
+// The resident memory of this process in kB.
+inline long resident_kb() {
+    std::ifstream f("/proc/self/statm");
+    long size = 0, resident = 0;
+    f >> size >> resident;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }

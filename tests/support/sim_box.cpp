@@ -1,6 +1,7 @@
 #include "tests/support/sim_box.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -25,11 +26,7 @@ std::vector<std::string> split_fields(const std::string& line) {
 }
 } // namespace
 
-SimBox::SimBox(BoxOptions o) {
-    char tmpl[] = "/tmp/ombrix-box-XXXXXX";
-    if (!mkdtemp(tmpl))
-        throw std::runtime_error("mkdtemp");
-    root_ = tmpl;
+SimBox::SimBox(BoxOptions o) : dir_("ombrix-box-"), root_(dir_.path()) {
     std::string cmd = "bash '" OMBRIX_SOURCE_DIR "/sim/make-box' '" + root_ + "'";
     if (!o.eth1)
         cmd += " --no-eth1";
@@ -51,8 +48,8 @@ SimBox::SimBox(BoxOptions o) {
 }
 
 SimBox::~SimBox() {
-    if (!std::getenv("OMBRIX_KEEP_BOX"))
-        std::system(("rm -rf '" + root_ + "'").c_str());
+    if (std::getenv("OMBRIX_KEEP_BOX"))
+        dir_.keep();
 }
 
 std::string SimBox::path(std::string_view p) const {
@@ -61,7 +58,8 @@ std::string SimBox::path(std::string_view p) const {
 
 void SimBox::write(std::string_view p, std::string_view content) const {
     std::string full = path(p);
-    std::system(("mkdir -p \"$(dirname '" + full + "')\"").c_str());
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(full).parent_path(), ec);
     std::ofstream f(full, std::ios::binary | std::ios::trunc);
     f << content;
 }
@@ -78,8 +76,26 @@ bool SimBox::exists(std::string_view p) const {
     return lstat(path(p).c_str(), &st) == 0;
 }
 
+void SimBox::mkdir(std::string_view p) const {
+    std::error_code ec;
+    std::filesystem::create_directories(path(p), ec);
+}
+
 void SimBox::remove(std::string_view p) const {
-    std::system(("rm -rf '" + path(p) + "'").c_str());
+    std::error_code ec;
+    std::filesystem::remove_all(path(p), ec);
+}
+
+std::vector<std::string> SimBox::listing(std::string_view dir) const {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(path(dir), ec), end; !ec && it != end;
+         it.increment(ec)) {
+        std::string name = it->path().filename();
+        if (name[0] != '.')
+            names.push_back(name);
+    }
+    return names;
 }
 
 void SimBox::tool(std::string_view p, std::string_view script) const {

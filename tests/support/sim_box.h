@@ -3,6 +3,8 @@
 // sysroot (the program reads it once per process).
 #pragma once
 
+#include "tests/support/temp_dir.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,7 +32,13 @@ class SimBox {
     void write(std::string_view box_path, std::string_view content) const;
     std::string read(std::string_view box_path) const;
     bool exists(std::string_view box_path) const;
+    // A directory at a box path, with the directories above it.
+    void mkdir(std::string_view box_path) const;
+    // Removes a file, a link or a directory with everything in it.
     void remove(std::string_view box_path) const;
+    // The names in a box directory that do not start with '.', in the order
+    // the file system's directory read gives them.
+    std::vector<std::string> listing(std::string_view box_dir) const;
     // An executable script at a box path (a tool of a test's own).
     void tool(std::string_view box_path, std::string_view script) const;
 
@@ -41,5 +49,6 @@ class SimBox {
     void clear_calls() const;
 
   private:
+    TempDir dir_;
     std::string root_;
 };

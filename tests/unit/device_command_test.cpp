@@ -8,6 +8,7 @@
 #include "device/string_tool.h"
 #include "device/text.h"
 #include "tests/support/sim_box.h"
+#include "tests/support/temp_dir.h"
 #include "tests/unit/device_test_util.h"
 
 #include <cstdlib>
@@ -502,19 +503,18 @@ TEST(RootBrackets, OnTheBoxTheCommandsAreThePlainOnes) {
     // No sysroot: the commands are run as on the box. The search path finds
     // a recorder of our own before any real mount.
     unsetenv("OMBRIX_SYSROOT");
-    char dir[] = "/tmp/ombrix-path-XXXXXX";
-    ASSERT_TRUE(mkdtemp(dir));
-    std::string log = std::string(dir) + "/log";
-    std::string tool = std::string(dir) + "/mount";
+    TempDir temp("ombrix-path-");
+    const std::string& dir = temp.path();
+    std::string log = dir + "/log";
+    std::string tool = dir + "/mount";
     std::FILE* f = std::fopen(tool.c_str(), "w");
     std::fprintf(f, "#!/bin/sh\necho \"mount $*\" >>'%s'\n", log.c_str());
     std::fclose(f);
     chmod(tool.c_str(), 0755);
-    setenv("PATH", (std::string(dir) + ":" + std::getenv("PATH")).c_str(), 1);
+    setenv("PATH", (dir + ":" + std::getenv("PATH")).c_str(), 1);
     ASSERT_EQ(box::sysroot(), "");
     rootfs_remount_rw();
     rootfs_remount_ro();
     EXPECT_EQ(command_output("cat '" + log + "'", 1024),
               "mount -o remount,rw /\nmount -o remount,ro /\n");
-    command_status(std::string("rm -rf ") + dir);
 }

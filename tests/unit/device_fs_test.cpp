@@ -16,17 +16,6 @@ std::string cwd() {
     return getcwd(buf, sizeof buf) ? buf : "";
 }
 
-// The order in which the directory read returns the visible entries.
-std::vector<std::string> read_order(const std::string& fs_dir) {
-    std::vector<std::string> names;
-    DIR* d = opendir(fs_dir.c_str());
-    while (dirent* e = readdir(d))
-        if (e->d_name[0] != '.')
-            names.emplace_back(e->d_name);
-    closedir(d);
-    return names;
-}
-
 } // namespace
 
 TEST(Subdirs, VisibleDirectoriesOnlyInDirectoryOrder) {
@@ -40,7 +29,7 @@ TEST(Subdirs, VisibleDirectoriesOnlyInDirectoryOrder) {
     ASSERT_EQ(symlink(box.path("/var/outside").c_str(), box.path("/slides/epsilon2").c_str()), 0);
 
     std::vector<std::string> expected;
-    for (const auto& n : read_order(box.path("/slides")))
+    for (const auto& n : box.listing("/slides"))
         if (n == "alpha" || n == "gamma")
             expected.push_back(n);
 
@@ -69,13 +58,13 @@ TEST(Subdirs, ListStopsAt1024AndCountHasNoLimit) {
 TEST(Subdirs, UnopenableDirectory) {
     SimBox box;
     ASSERT_EQ(chdir(box.path("/tmp").c_str()), 0);
-    testing::internal::CaptureStderr();
+    OutputCapture errors(STDERR_FILENO);
     std::vector<std::string> names;
-    StdoutCapture out;
+    OutputCapture out;
     EXPECT_EQ(directory_subdirs_list("/slides/none", names), -1);
     EXPECT_EQ(directory_subdirs_count("/slides/none"), -1);
     std::string printed = out.finish();
-    std::string err = testing::internal::GetCapturedStderr();
+    std::string err = errors.finish();
     // Both the working directory and the path are box paths.
     EXPECT_EQ(printed, "/tmp\n/tmp\n");
     EXPECT_EQ(err, "cannot open directory: /slides/none\ncannot open directory: /slides/none\n");
@@ -104,11 +93,11 @@ TEST(PathJoin, Table) {
 
 TEST(RemoveTree, MissingPath) {
     SimBox box;
-    StdoutCapture out;
+    OutputCapture out;
     EXPECT_EQ(remove_tree("/slides/none", REMOVE_RECURSIVE | REMOVE_FORCE), 0);
     EXPECT_EQ(remove_tree("/slides/none", REMOVE_FORCE), 0);
     EXPECT_EQ(out.finish(), "");
-    StdoutCapture out2;
+    OutputCapture out2;
     EXPECT_EQ(remove_tree("/slides/none", 0), -1);
     EXPECT_EQ(out2.finish(), "cannot remove `/slides/none'");
 }
@@ -116,7 +105,7 @@ TEST(RemoveTree, MissingPath) {
 TEST(RemoveTree, DirectoryNeedsRecursive) {
     SimBox box;
     box.write("/slides/p/slides/a.jpg", "x");
-    StdoutCapture out;
+    OutputCapture out;
     EXPECT_EQ(remove_tree("/slides/p", REMOVE_FORCE), -1);
     EXPECT_EQ(out.finish(), "/slides/p: is a directory");
     EXPECT_TRUE(box.exists("/slides/p/slides/a.jpg"));
@@ -130,7 +119,7 @@ TEST(RemoveTree, WholeTreeButNotWhatLinksPointTo) {
     box.write("/var/keep/important", "keep");
     ASSERT_EQ(symlink(box.path("/var/keep").c_str(), box.path("/slides/p/link").c_str()), 0);
     ASSERT_EQ(symlink("/nowhere", box.path("/slides/p/dangling").c_str()), 0);
-    StdoutCapture out;
+    OutputCapture out;
     EXPECT_EQ(remove_tree("/slides/p", REMOVE_RECURSIVE | REMOVE_FORCE), 0);
     EXPECT_EQ(out.finish(), "");
     EXPECT_FALSE(box.exists("/slides/p"));
@@ -156,7 +145,7 @@ TEST(RemoveTree, FailingEntriesAreReportedAndTheRestRemoved) {
     }
     ASSERT_EQ(chdir("/"), 0);
 
-    StdoutCapture out;
+    OutputCapture out;
     EXPECT_EQ(remove_tree("/slides/p", REMOVE_RECURSIVE | REMOVE_FORCE), -1);
     std::string printed = out.finish();
     EXPECT_NE(printed.find("unable to stat `/slides/p/deep/" + level + "/"), std::string::npos);
@@ -199,12 +188,12 @@ TEST(Subdirs, FailedReadIsAnErrorNotTheEnd) {
             reads_before_failure = good_reads;
             ASSERT_EQ(chdir("/"), 0);
             std::vector<std::string> names{"stale"};
-            testing::internal::CaptureStderr();
-            StdoutCapture out;
+            OutputCapture errors(STDERR_FILENO);
+            OutputCapture out;
             int result = listing ? directory_subdirs_list("/slides", names)
                                  : directory_subdirs_count("/slides");
             EXPECT_EQ(out.finish(), "");
-            EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            EXPECT_EQ(errors.finish(),
                       "cannot read directory: /slides: Value too large for defined data type\n");
             EXPECT_EQ(result, -1);
             EXPECT_TRUE(names.empty() || !listing);
@@ -225,11 +214,11 @@ TEST(RemoveTree, FailedReadKeepsTheDirectoryAndFails) {
     box.write("/slides/p/b", "x");
     reads_before_failure = 0;
     ScopedDirRead seam(read_then_overflow);
-    testing::internal::CaptureStderr();
-    StdoutCapture out;
+    OutputCapture errors(STDERR_FILENO);
+    OutputCapture out;
     EXPECT_EQ(remove_tree("/slides/p", REMOVE_RECURSIVE | REMOVE_FORCE), -1);
     EXPECT_EQ(out.finish(), "unable to remove `/slides/p'");
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+    EXPECT_EQ(errors.finish(),
               "cannot read directory: /slides/p: Value too large for defined data type\n");
     EXPECT_TRUE(box.exists("/slides/p/a"));
     EXPECT_TRUE(box.exists("/slides/p/b"));

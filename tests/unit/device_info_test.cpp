@@ -99,7 +99,7 @@ TEST(DeviceInfo, AdminPassword) {
 
 TEST(DeviceInfo, AdminPasswordNeverAppearsOutside) {
     SimBox box;
-    StdoutCapture out;
+    OutputCapture out;
     admin_password_check("ombrix");
     admin_password_check("wrong");
     EXPECT_EQ(out.finish(), "");

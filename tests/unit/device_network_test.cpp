@@ -217,7 +217,7 @@ TEST(InterfaceFile, WriteGivesExactlyFiveLines) {
     s.address = A(10, 0, 0, 2);
     s.mask = A(255, 255, 0, 0);
     s.gateway = A(10, 0, 0, 1);
-    StdoutCapture out;
+    OutputCapture out;
     EXPECT_EQ(interface_settings_write(0, s), 1);
     EXPECT_EQ(out.finish(), "");
     EXPECT_EQ(box.read(IFCFG), "DEVICE=\"eth0\"\nIPADDR=\"10.0.0.2\"\nNETMASK=\"255.255.0.0\"\n"
@@ -239,7 +239,7 @@ TEST(InterfaceFile, UnwritableFileKeepsTheOldSettings) {
     struct rlimit limit = {8, 8};
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
     NetworkSettings s;
-    StdoutCapture out;
+    OutputCapture out;
     EXPECT_EQ(interface_settings_write(0, s), 1);
     EXPECT_EQ(out.finish(), "Can't open config file\n");
     EXPECT_EQ(box.read(IFCFG), old);
@@ -253,7 +253,7 @@ TEST(InterfaceFile, LinkThatCannotBeFollowedKeepsTheOldSettings) {
     ASSERT_EQ(symlink("eth0.loop", box.path(IFCFG).c_str()), 0);
     ASSERT_EQ(symlink("eth0", box.path(IFCFG + ".loop").c_str()), 0);
     NetworkSettings s;
-    StdoutCapture out;
+    OutputCapture out;
     EXPECT_EQ(interface_settings_write(0, s), 1);
     EXPECT_EQ(out.finish(), "Can't open config file\n");
     char target[64] = {};
@@ -335,7 +335,7 @@ TEST(WholeRecord, SaveReportsAFailedWriteAndStopsAfterTheInterfaceFile) {
     s.address = s.name_server = A(172, 16, 0, 9);
     box.remove(IFCFG);
     ASSERT_EQ(mkdir(box.path(IFCFG).c_str(), 0755), 0);
-    StdoutCapture out;
+    OutputCapture out;
     EXPECT_FALSE(network_settings_save(s));
     EXPECT_EQ(out.finish(), "Can't open config file\n");
     EXPECT_EQ(box.read("/etc/resolv.conf"), "nameserver 192.168.100.254\n");

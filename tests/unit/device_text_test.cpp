@@ -1,5 +1,6 @@
 // Texts cut to their buffers, and paths that are never cut.
 #include "device/text.h"
+#include "tests/support/capture.h"
 
 #include <gtest/gtest.h>
 
@@ -35,9 +36,9 @@ TEST(PathFormat, WholeOrNothing) {
     } cases[] = {{1020, true}, {1021, true}, {1022, false}, {1023, false}};
     for (const Case& c : cases) {
         const std::string dir(c.dir_length, 'd');
-        testing::internal::CaptureStderr();
+        OutputCapture errors(STDERR_FILENO);
         std::optional<std::string> path = path_format(1024, "%s/%s", dir.c_str(), "c");
-        const std::string err = testing::internal::GetCapturedStderr();
+        const std::string err = errors.finish();
         if (c.fits) {
             ASSERT_TRUE(path.has_value()) << c.dir_length;
             EXPECT_EQ(*path, dir + "/c");
