@@ -1,19 +1,16 @@
 #include "media/jpeg_progressive.h"
 
-#include "media/image.h"
 #include "media/image_check.h"
+#include "media/jpeg_common.h"
+#include "media/picture_limits.h"
 
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <csetjmp>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
-// jpeglib.h needs FILE and size_t declared first.
-#include <jpeglib.h>
+#include <vector>
 
 namespace {
 
@@ -22,12 +19,6 @@ constexpr std::array<int, 64> NATURAL = {
     0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 32, 25, 18, 11, 4,  5,  12, 19, 26, 33, 40, 48,
     41, 34, 27, 20, 13, 6,  7,  14, 21, 28, 35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23,
     30, 37, 44, 51, 58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63};
-
-constexpr int EDGE_MARGIN = 16; // as the region decode: past the chroma upsampling's reach
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
 
 // Bytes of the file through a buffer of its own.
 class Input {
@@ -598,24 +589,13 @@ bool Decoder::run(int x, int y, int w, int h) {
     return true;
 }
 
-struct ErrorManager {
-    jpeg_error_mgr base;
-    std::jmp_buf escape;
-};
-
-[[noreturn]] void on_error(j_common_ptr cinfo) {
-    std::longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->escape, 1);
-}
-
-void on_message(j_common_ptr) {}
-
 // The libjpeg objects of the re-encoding, outside the frame that the error
 // handler jumps back to.
 struct Encode {
     jpeg_decompress_struct src{};
     jpeg_compress_struct dst{};
-    ErrorManager err{};
-    std::unique_ptr<std::FILE, FileCloser> file;
+    JpegErrors err{};
+    File file;
     unsigned char* out = nullptr;
     unsigned long out_size = 0;
     bool src_created = false, dst_created = false;
@@ -665,8 +645,7 @@ bool encode_into(Encode& e, Decoder& d, ProgressiveCut& cut) {
         e.src.arith_code || int(e.src.image_width) != d.width ||
         int(e.src.image_height) != d.height || e.src.num_components != int(d.comps.size()))
         return false;
-    if (e.src.jpeg_color_space != JCS_YCbCr && e.src.jpeg_color_space != JCS_GRAYSCALE &&
-        e.src.jpeg_color_space != JCS_RGB)
+    if (!jpeg_colour_handled(e.src.jpeg_color_space))
         return false;
     jpeg_copy_critical_parameters(&e.src, &e.dst);
     e.dst.image_width = JDIMENSION(d.x1 - d.x0);
@@ -705,7 +684,7 @@ bool encode_into(Encode& e, Decoder& d, ProgressiveCut& cut) {
 } // namespace
 
 bool progressive_cut(const std::string& path, int x, int y, int w, int h, ProgressiveCut& cut) {
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rbe"));
+    File file = jpeg_file_open(path);
     if (!file || x < 0 || y < 0 || w <= 0 || h <= 0)
         return false;
     Input in(file.get());
@@ -713,12 +692,10 @@ bool progressive_cut(const std::string& path, int x, int y, int w, int h, Progre
     if (!d.run(x, y, w, h) || x + w > d.width || y + h > d.height)
         return false;
     Encode e;
-    e.file.reset(std::fopen(path.c_str(), "rbe"));
+    e.file = jpeg_file_open(path);
     if (!e.file)
         return false;
-    e.src.err = e.dst.err = jpeg_std_error(&e.err.base);
-    e.err.base.error_exit = on_error;
-    e.err.base.output_message = on_message;
+    e.src.err = e.dst.err = jpeg_errors_init(e.err);
     if (setjmp(e.err.escape))
         return false;
     jpeg_create_decompress(&e.src);

@@ -1,43 +1,22 @@
 #include "media/jpeg_region.h"
 
-#include "media/image.h"
+#include "media/jpeg_common.h"
 #include "media/jpeg_guard.h"
 #include "media/jpeg_progressive.h"
+#include "media/picture_limits.h"
 
 #include <algorithm>
-#include <csetjmp>
-#include <cstdio>
 #include <cstring>
 #include <vector>
-// jpeglib.h needs FILE and size_t declared first.
-#include <jpeglib.h>
 
 namespace {
-
-constexpr int EDGE_MARGIN = 16; // the largest block size of a JPEG
-
-struct ErrorManager {
-    jpeg_error_mgr base;
-    std::jmp_buf escape;
-};
-
-[[noreturn]] void on_error(j_common_ptr cinfo) {
-    std::longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->escape, 1);
-}
-
-void on_message(j_common_ptr) {} // warnings of damaged files stay quiet, as in gdk-pixbuf
-
-bool handled_colour(const jpeg_decompress_struct& c) {
-    return c.jpeg_color_space == JCS_YCbCr || c.jpeg_color_space == JCS_GRAYSCALE ||
-           c.jpeg_color_space == JCS_RGB;
-}
 
 // Everything that needs releasing lives here, outside the frame that the
 // error handler jumps back to.
 struct Decode {
     jpeg_decompress_struct cinfo{};
-    ErrorManager err{};
-    std::FILE* file = nullptr;
+    JpegErrors err{};
+    File file;
     const unsigned char* memory = nullptr; // the file's bytes, instead
     std::size_t memory_size = 0;
     GdkPixbuf* pixbuf = nullptr;
@@ -49,8 +28,6 @@ struct Decode {
     ~Decode() {
         if (created)
             jpeg_destroy_decompress(&cinfo);
-        if (file)
-            std::fclose(file);
         delete[] row;
     }
 };
@@ -90,8 +67,8 @@ bool decode_into(Decode& d, int x, int y, int w, int h) {
     if (d.memory)
         jpeg_mem_src(&c, d.memory, static_cast<unsigned long>(d.memory_size));
     else
-        jpeg_stdio_src(&c, d.file);
-    if (jpeg_read_header(&c, TRUE) != JPEG_HEADER_OK || !handled_colour(c))
+        jpeg_stdio_src(&c, d.file.get());
+    if (jpeg_read_header(&c, TRUE) != JPEG_HEADER_OK || !jpeg_colour_handled(c.jpeg_color_space))
         return false;
     if (x < 0 || y < 0 || w <= 0 || h <= 0 || JDIMENSION(x + w) > c.image_width ||
         JDIMENSION(y + h) > c.image_height)
@@ -161,6 +138,18 @@ bool decode_into(Decode& d, int x, int y, int w, int h) {
     return true;
 }
 
+// Sets the decode up and runs it; false where decode_into refuses the file
+// or libjpeg stops with an error.
+bool run(Decode& d, int x, int y, int w, int h) {
+    d.cinfo.err = jpeg_errors_init(d.err);
+    if (setjmp(d.err.escape))
+        return false;
+    jpeg_create_decompress(&d.cinfo);
+    d.created = true;
+    jpeg_guard_install(d.cinfo, d.guard);
+    return decode_into(d, x, y, w, h);
+}
+
 // The region of a file, or of the bytes of one.
 GdkPixbuf* decode(const std::string& path, const std::vector<unsigned char>* memory, int x, int y,
                   int w, int h) {
@@ -169,30 +158,15 @@ GdkPixbuf* decode(const std::string& path, const std::vector<unsigned char>* mem
         d.memory = memory->data();
         d.memory_size = memory->size();
     }
-    if (!memory && !(d.file = std::fopen(path.c_str(), "rbe")))
+    if (!memory && !(d.file = jpeg_file_open(path)))
         return nullptr;
-    d.cinfo.err = jpeg_std_error(&d.err.base);
-    d.err.base.error_exit = on_error;
-    d.err.base.output_message = on_message;
-    if (setjmp(d.err.escape)) {
-        if (d.pixbuf)
-            g_object_unref(d.pixbuf);
-        return nullptr;
-    }
-    jpeg_create_decompress(&d.cinfo);
-    d.created = true;
-    jpeg_guard_install(d.cinfo, d.guard);
-    if (!decode_into(d, x, y, w, h)) {
+    if (!run(d, x, y, w, h)) {
         if (d.pixbuf)
             g_object_unref(d.pixbuf);
         return nullptr;
     }
     return d.pixbuf;
 }
-
-} // namespace
-
-namespace {
 
 // The region of a file, or of the bytes of one, into bands.
 bool decode_pixels(const std::string& path, const unsigned char* bytes, std::size_t size, int x,
@@ -201,17 +175,9 @@ bool decode_pixels(const std::string& path, const unsigned char* bytes, std::siz
     d.memory = bytes;
     d.memory_size = size;
     d.out = &out;
-    if (!bytes && !(d.file = std::fopen(path.c_str(), "rbe")))
+    if (!bytes && !(d.file = jpeg_file_open(path)))
         return false;
-    d.cinfo.err = jpeg_std_error(&d.err.base);
-    d.err.base.error_exit = on_error;
-    d.err.base.output_message = on_message;
-    if (setjmp(d.err.escape))
-        return false;
-    jpeg_create_decompress(&d.cinfo);
-    d.created = true;
-    jpeg_guard_install(d.cinfo, d.guard);
-    return decode_into(d, x, y, w, h);
+    return run(d, x, y, w, h);
 }
 
 } // namespace

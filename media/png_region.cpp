@@ -1,6 +1,6 @@
 #include "media/png_region.h"
 
-#include "media/image.h"
+#include "media/picture_limits.h"
 
 #include <algorithm>
 #include <csetjmp>

@@ -1,7 +1,7 @@
 #include "media/xpm.h"
 
 #include "device/box.h"
-#include "media/image.h"
+#include "media/picture_limits.h"
 #include "media/image_check.h"
 
 #include <algorithm>

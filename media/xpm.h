@@ -8,7 +8,7 @@
 GdkPixmap* placeholder_pixmap_new(GdkColormap* colormap, GdkBitmap** mask);
 
 // Whether a file (a file-system path) is an XPM picture whose structure
-// keeps its decode within the image limits (media/image.h): the toolkit's
+// keeps its decode within the image limits (media/picture_limits.h): the toolkit's
 // XPM reader takes any picture format and believes its header.
 bool xpm_file_fits(const char* path);
 
