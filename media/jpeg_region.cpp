@@ -1,5 +1,6 @@
 #include "media/jpeg_region.h"
 
+#include "media/gobject_handle.h"
 #include "media/jpeg_common.h"
 #include "media/jpeg_guard.h"
 #include "media/jpeg_progressive.h"
@@ -7,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -19,16 +21,15 @@ struct Decode {
     File file;
     const unsigned char* memory = nullptr; // the file's bytes, instead
     std::size_t memory_size = 0;
-    GdkPixbuf* pixbuf = nullptr;
+    GObjectRef<GdkPixbuf> pixbuf;
     const PixelRows* out = nullptr; // or the rows of 32-bit pixels of a whole picture
-    JSAMPLE* row = nullptr;
+    std::unique_ptr<JSAMPLE[]> row; // all written before use
     JpegGuard guard;
     bool created = false;
 
     ~Decode() {
         if (created)
             jpeg_destroy_decompress(&cinfo);
-        delete[] row;
     }
 };
 
@@ -44,12 +45,13 @@ bool rows_into_bands(Decode& d, std::size_t skip, int w, int h) {
         JSAMPROW rows[16];
         int n = straight ? std::min({16, out.band_rows - filled, h - band_y - filled}) : 1;
         for (int i = 0; i < n; ++i)
-            rows[i] = straight ? band + std::size_t(filled + i) * out.stride : d.row;
+            rows[i] = straight ? band + std::size_t(filled + i) * out.stride : d.row.get();
         JDIMENSION got = jpeg_read_scanlines(&c, rows, JDIMENSION(n));
         if (got == 0)
             return false;
         if (!straight)
-            std::memcpy(band + std::size_t(filled) * out.stride, d.row + skip, std::size_t(w) * 4);
+            std::memcpy(band + std::size_t(filled) * out.stride, d.row.get() + skip,
+                        std::size_t(w) * 4);
         filled += int(got);
         if (filled == out.band_rows || band_y + filled == h) {
             band = out.put(band_y, filled);
@@ -93,14 +95,12 @@ bool decode_into(Decode& d, int x, int y, int w, int h) {
     jpeg_crop_scanline(&c, &xoffset, &width); // widened to whole blocks
     if (top > 0 && jpeg_skip_scanlines(&c, JDIMENSION(top)) != JDIMENSION(top))
         return false;
+    d.row = std::make_unique_for_overwrite<JSAMPLE[]>(std::size_t(c.output_width) * bpp);
     for (int r = top; r < y; ++r) {
-        JSAMPROW rows[] = {d.row ? d.row
-                                 : (d.row = new JSAMPLE[std::size_t(c.output_width) * bpp])};
+        JSAMPROW rows[] = {d.row.get()};
         if (jpeg_read_scanlines(&c, rows, 1) != 1)
             return false;
     }
-    if (!d.row)
-        d.row = new JSAMPLE[std::size_t(c.output_width) * bpp];
     std::size_t skip = std::size_t(JDIMENSION(x) - xoffset) * bpp;
     if (d.out) {
         if (!rows_into_bands(d, skip, w, h))
@@ -108,11 +108,11 @@ bool decode_into(Decode& d, int x, int y, int w, int h) {
         jpeg_abort_decompress(&c); // the rows below are not wanted
         return true;
     }
-    d.pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, w, h);
+    d.pixbuf.reset(gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, w, h));
     if (!d.pixbuf)
         return false;
-    guchar* pixels = gdk_pixbuf_get_pixels(d.pixbuf);
-    int stride = gdk_pixbuf_get_rowstride(d.pixbuf);
+    guchar* pixels = gdk_pixbuf_get_pixels(d.pixbuf.get());
+    int stride = gdk_pixbuf_get_rowstride(d.pixbuf.get());
     if (skip == 0 && c.output_width == JDIMENSION(w)) {
         // The region is as wide as the decode: rows go straight into place.
         for (int r = 0; r < h;) {
@@ -129,10 +129,10 @@ bool decode_into(Decode& d, int x, int y, int w, int h) {
         return true;
     }
     for (int r = 0; r < h; ++r) {
-        JSAMPROW rows[] = {d.row};
+        JSAMPROW rows[] = {d.row.get()};
         if (jpeg_read_scanlines(&c, rows, 1) != 1)
             return false;
-        std::memcpy(pixels + std::size_t(r) * stride, d.row + skip, std::size_t(w) * 3);
+        std::memcpy(pixels + std::size_t(r) * stride, d.row.get() + skip, std::size_t(w) * 3);
     }
     jpeg_abort_decompress(&c); // the rows below are not wanted
     return true;
@@ -160,12 +160,7 @@ GdkPixbuf* decode(const std::string& path, const std::vector<unsigned char>* mem
     }
     if (!memory && !(d.file = jpeg_file_open(path)))
         return nullptr;
-    if (!run(d, x, y, w, h)) {
-        if (d.pixbuf)
-            g_object_unref(d.pixbuf);
-        return nullptr;
-    }
-    return d.pixbuf;
+    return run(d, x, y, w, h) ? d.pixbuf.release() : nullptr;
 }
 
 // The region of a file, or of the bytes of one, into bands.

@@ -1,8 +1,8 @@
 #include "media/xpm.h"
 
 #include "device/box.h"
-#include "media/picture_limits.h"
 #include "media/image_check.h"
+#include "media/picture_limits.h"
 
 #include <algorithm>
 #include <cstdio>
