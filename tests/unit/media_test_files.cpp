@@ -34,6 +34,27 @@ int test_pattern(int x, int y, int c, int w, int h) {
     }
 }
 
+namespace {
+
+// The scans in libjpeg's form, for a compression's scan_info.
+std::vector<jpeg_scan_info> scan_script(const std::vector<JpegScan>& scans) {
+    std::vector<jpeg_scan_info> script;
+    for (const JpegScan& s : scans) {
+        jpeg_scan_info i{};
+        i.comps_in_scan = int(s.components.size());
+        for (std::size_t k = 0; k < s.components.size(); ++k)
+            i.component_index[k] = s.components[k];
+        i.Ss = s.ss;
+        i.Se = s.se;
+        i.Ah = s.ah;
+        i.Al = s.al;
+        script.push_back(i);
+    }
+    return script;
+}
+
+} // namespace
+
 void write_jpeg(const std::string& path, int w, int h, const JpegOptions& o) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
     ASSERT_NE(f, nullptr);
@@ -52,8 +73,14 @@ void write_jpeg(const std::string& path, int w, int h, const JpegOptions& o) {
         c.comp_info[0].h_samp_factor = o.h_sampling;
         c.comp_info[0].v_samp_factor = o.v_sampling;
     }
-    if (o.progressive)
+    std::vector<jpeg_scan_info> script = scan_script(o.scans);
+    if (o.progressive && script.empty())
         jpeg_simple_progression(&c);
+    if (o.progressive && !script.empty()) {
+        c.scan_info = script.data();
+        c.num_scans = int(script.size());
+    }
+    c.optimize_coding = o.optimize ? TRUE : FALSE;
     c.restart_interval = unsigned(o.restart_interval);
     jpeg_start_compress(&c, TRUE);
     std::vector<JSAMPLE> row(std::size_t(w) * c.input_components);
@@ -92,18 +119,7 @@ void rewrite_jpeg(const std::string& path, const std::vector<JpegScan>& scans,
         }
     }
     jpeg_copy_critical_parameters(&src, &dst);
-    std::vector<jpeg_scan_info> script;
-    for (const JpegScan& s : scans) {
-        jpeg_scan_info i{};
-        i.comps_in_scan = int(s.components.size());
-        for (std::size_t k = 0; k < s.components.size(); ++k)
-            i.component_index[k] = s.components[k];
-        i.Ss = s.ss;
-        i.Se = s.se;
-        i.Ah = s.ah;
-        i.Al = s.al;
-        script.push_back(i);
-    }
+    std::vector<jpeg_scan_info> script = scan_script(scans);
     dst.scan_info = script.data();
     dst.num_scans = int(script.size());
     std::string out_path = path + ".new";
@@ -279,6 +295,37 @@ int region_difference(GdkPixbuf* part, GdkPixbuf* whole, int x, int y, int w, in
     int difference = max_difference(part, region);
     g_object_unref(region);
     return difference;
+}
+
+std::vector<PictureRegion> test_regions(int w, int h) {
+    std::vector<PictureRegion> out = {{0, 0, w, h},         {0, 0, 1, 1},
+                                      {w - 1, h - 1, 1, 1}, {w / 3, 0, 7, h},
+                                      {0, h / 2, w, 3},     {w / 5 + 1, h / 7 + 3, w / 2, h / 2}};
+    if (w > 1024 && h > 768)
+        out.push_back({(w - 1024) / 2, (h - 768) / 2, 1024, 768});
+    for (PictureRegion& r : out) { // small pictures: the strips end at the edges
+        r.x = std::min(r.x, w - 1);
+        r.y = std::min(r.y, h - 1);
+        r.w = std::max(1, std::min(r.w, w - r.x));
+        r.h = std::max(1, std::min(r.h, h - r.y));
+    }
+    return out;
+}
+
+void expect_regions_identical(const std::string& path, RegionDecoder decode,
+                              const std::string& what, const std::vector<PictureRegion>& regions) {
+    GdkPixbuf* whole = gdk_pixbuf_new_from_file(path.c_str(), nullptr);
+    ASSERT_NE(whole, nullptr) << what;
+    int w = gdk_pixbuf_get_width(whole), h = gdk_pixbuf_get_height(whole);
+    for (const PictureRegion& r : regions.empty() ? test_regions(w, h) : regions) {
+        GdkPixbuf* region = decode(path, r.x, r.y, r.w, r.h);
+        ASSERT_NE(region, nullptr)
+            << what << " at " << r.x << "," << r.y << " " << r.w << "x" << r.h;
+        EXPECT_EQ(region_difference(region, whole, r.x, r.y, r.w, r.h), 0)
+            << what << " at " << r.x << "," << r.y << " " << r.w << "x" << r.h;
+        g_object_unref(region);
+    }
+    g_object_unref(whole);
 }
 
 long differing_pixels(GdkDrawable* a, GdkDrawable* b, int w, int h) {
