@@ -202,6 +202,8 @@ void write_png(const std::string& path, int w, int h, const PngOptions& o) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
     png_init_io(png, f);
+    if (o.compression_level >= 0)
+        png_set_compression_level(png, o.compression_level);
     png_set_IHDR(png, info, png_uint_32(w), png_uint_32(h), o.depth, o.colour,
                  o.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -264,6 +266,19 @@ void write_png(const std::string& path, int w, int h, const PngOptions& o) {
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
     std::fclose(f);
+}
+
+bool write_saved_picture(const std::string& path, int w, int h, bool alpha, const char* format) {
+    GdkPixbuf* picture = gdk_pixbuf_new(GDK_COLORSPACE_RGB, alpha, 8, w, h);
+    const int channels = gdk_pixbuf_get_n_channels(picture);
+    for (int y = 0; y < h; ++y) {
+        guchar* row = gdk_pixbuf_get_pixels(picture) + y * gdk_pixbuf_get_rowstride(picture);
+        for (int x = 0; x < w * channels; ++x)
+            row[x] = guchar((x * 37 + y * 11 + (x * y) % 7) & 0xff);
+    }
+    const bool saved = gdk_pixbuf_save(picture, path.c_str(), format, nullptr, nullptr);
+    g_object_unref(picture);
+    return saved;
 }
 
 void write_bytes(const std::string& path, const std::string& bytes) {

@@ -73,9 +73,14 @@ struct PngOptions {
     int colour = 2; // PNG colour type: 0 grey, 2 RGB, 3 palette, 4 grey + alpha, 6 RGBA
     int depth = 8;
     bool interlaced = false;
-    bool transparency = false; // a tRNS chunk
+    bool transparency = false;  // a tRNS chunk
+    int compression_level = -1; // zlib's, -1 for its default
 };
 void write_png(const std::string& path, int w, int h, const PngOptions& options);
+
+// A picture of w x h whose every byte varies with its place, saved by
+// gdk-pixbuf in `format` ("png", "jpeg", ...); false when it cannot save it.
+bool write_saved_picture(const std::string& path, int w, int h, bool alpha, const char* format);
 
 void write_bytes(const std::string& path, const std::string& bytes);
 std::string read_bytes(const std::string& path);
