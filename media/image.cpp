@@ -190,6 +190,17 @@ GdkPixmap* pixmap_from_pixbuf(GdkPixbuf* pixbuf) {
     return nullptr;
 }
 
+// Ends an error trap around the requests that made and filled a pixmap:
+// when the X server refused any, the pixmap is freed and `refused` set.
+bool server_refused(GObjectRef<GdkPixmap>& pixmap, bool& refused) {
+    gdk_flush();
+    if (gdk_error_trap_pop() == 0)
+        return false;
+    free_refused(std::move(pixmap));
+    refused = true;
+    return true;
+}
+
 // Reads n bytes at the file's position; false if it holds fewer.
 bool read_all(int fd, unsigned char* to, std::size_t n) {
     while (n > 0) {
@@ -262,12 +273,8 @@ GdkPixmap* direct_pixmap_load(const std::string& path, int view_w, int view_h, b
     gdk_error_trap_push();
     GObjectRef<GdkPixmap> pixmap(gdk_pixmap_new(
         gdk_screen_get_root_window(gdk_colormap_get_screen(colormap)), w, h, visual->depth));
-    gdk_flush();
-    if (gdk_error_trap_pop() != 0) {
-        free_refused(std::move(pixmap));
-        refused = true;
+    if (server_refused(pixmap, refused))
         return nullptr;
-    }
     gdk_drawable_set_colormap(pixmap.get(), colormap);
     gdk_error_trap_push();
     GObjectRef<GdkGC> gc(gdk_gc_new(pixmap.get()));
@@ -292,12 +299,8 @@ GdkPixmap* direct_pixmap_load(const std::string& path, int view_w, int view_h, b
         }
     }
     gc.reset();
-    gdk_flush();
-    if (gdk_error_trap_pop() != 0) {
-        free_refused(std::move(pixmap));
-        refused = true;
+    if (server_refused(pixmap, refused))
         return nullptr;
-    }
     return decoded ? pixmap.release() : nullptr;
 }
 

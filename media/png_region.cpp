@@ -84,6 +84,17 @@ void read_memory(png_structp png, png_bytep data, std::size_t n) {
     }
 }
 
+// The transformations applied: the channels of a decoded row, 3 or 4, with
+// the row buffer sized for one; 0 when the rows are no 8-bit RGB or RGBA.
+int start_rows(Decode& d) {
+    png_read_update_info(d.png, d.info);
+    const int channels = png_get_channels(d.png, d.info);
+    if (png_get_bit_depth(d.png, d.info) != 8 || (channels != 3 && channels != 4))
+        return 0;
+    d.row.resize(png_get_rowbytes(d.png, d.info));
+    return channels;
+}
+
 // One row of RGB or RGBA bytes as 32-bit pixels 0x00RRGGBB in the host's
 // byte order; alpha is left out, as the pixbuf path's upload leaves it.
 template <int channels> void row_to_pixels(const png_byte* in, unsigned char* out, int w) {
@@ -97,14 +108,8 @@ template <int channels> void row_to_pixels(const png_byte* in, unsigned char* ou
 // The rows of the region (x, y, w, h) of a picture that is not interlaced,
 // as 32-bit pixels 0x00RRGGBB in the host's byte order, into d.out: rows
 // above it are decoded and dropped, reading stops after its last row.
-bool decode_pixels(Decode& d, int x, int y, int w, int h) {
+void decode_pixels(Decode& d, int x, int y, int w, int h, int channels) {
     png_structp png = d.png;
-    png_infop info = d.info;
-    png_read_update_info(png, info);
-    int channels = png_get_channels(png, info);
-    if (png_get_bit_depth(png, info) != 8 || (channels != 3 && channels != 4))
-        return false;
-    d.row.resize(png_get_rowbytes(png, info));
     const PixelRows& out = *d.out;
     unsigned char* band = out.band;
     for (int r = 0; r < y; ++r)
@@ -124,7 +129,6 @@ bool decode_pixels(Decode& d, int x, int y, int w, int h) {
         else
             row_to_pixels<3>(d.row.data() + skip, to, w);
     }
-    return true;
 }
 
 // Copies the pixels of one decoded row (of `count` pixels at columns
@@ -218,13 +222,15 @@ bool decode_into(Decode& d, int x, int y, int w, int h) {
         return false;
     bool interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
     set_transformations(png, info);
-    if (d.out)
-        return !interlaced && decode_pixels(d, x, y, w, h);
-    png_read_update_info(png, info);
-    int channels = png_get_channels(png, info);
-    if (png_get_bit_depth(png, info) != 8 || (channels != 3 && channels != 4))
+    if (d.out && interlaced)
         return false;
-    d.row.resize(png_get_rowbytes(png, info));
+    const int channels = start_rows(d);
+    if (channels == 0)
+        return false;
+    if (d.out) {
+        decode_pixels(d, x, y, w, h, channels);
+        return true;
+    }
     d.pixbuf.reset(gdk_pixbuf_new(GDK_COLORSPACE_RGB, channels == 4, 8, w, h));
     if (!d.pixbuf)
         return false;
