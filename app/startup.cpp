@@ -7,6 +7,7 @@
 #include "device/i18n.h"
 #include "device/memory.h"
 #include "device/trace.h"
+#include "media/xpm.h"
 #include "netconfig/netconfig.h"
 #include "remote/remote.h"
 #include "slides/slides.h"
@@ -193,6 +194,7 @@ void startup(int* argc, char*** argv) {
 }
 
 int ombrix_main(int argc, char** argv) {
+    IconSession icons; // the lists' rows share their icons while the program runs
     startup(&argc, &argv);
     gtk_main();
     return 0;

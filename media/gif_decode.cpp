@@ -1,11 +1,12 @@
 #include "media/gif_decode.h"
 
+#include "media/gobject_handle.h"
+
 #include <gif_lib.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -22,15 +23,6 @@ struct GifFile {
     }
     GifFile(const GifFile&) = delete;
     GifFile& operator=(const GifFile&) = delete;
-};
-
-struct Pixbuf {
-    GdkPixbuf* p = nullptr;
-    ~Pixbuf() {
-        if (p)
-            g_object_unref(p);
-    }
-    GdkPixbuf* release() { return std::exchange(p, nullptr); }
 };
 
 // Skips the sub-blocks of an extension, keeping the transparent colour of a
@@ -241,7 +233,7 @@ GdkPixbuf* gif_decode(const std::string& path, int max_side, long long max_pixel
     int w = gif->SWidth, h = gif->SHeight;
     if (w <= 0 || h <= 0 || w > max_side || h > max_side || (long long)w * h > max_pixels)
         return nullptr;
-    Pixbuf picture;
+    GObjectRef<GdkPixbuf> picture;
     int transparent = NO_TRANSPARENT_COLOR;
     GifRecordType record = UNDEFINED_RECORD_TYPE;
     do {
@@ -250,14 +242,14 @@ GdkPixbuf* gif_decode(const std::string& path, int max_side, long long max_pixel
         if (record == EXTENSION_RECORD_TYPE && !read_extension(gif, transparent))
             return nullptr;
         if (record == IMAGE_DESC_RECORD_TYPE) {
-            if (picture.p || DGifGetImageDesc(gif) == GIF_ERROR)
+            if (picture || DGifGetImageDesc(gif) == GIF_ERROR)
                 return nullptr; // a second frame: an animation
             const GifImageDesc& d = gif->Image;
             if (d.Width <= 0 || d.Height <= 0 || d.Left < 0 || d.Top < 0 || d.Left + d.Width > w ||
                 d.Top + d.Height > h)
                 return nullptr;
-            picture.p = read_frame(gif, w, h, transparent);
-            if (!picture.p)
+            picture.reset(read_frame(gif, w, h, transparent));
+            if (!picture)
                 return nullptr;
         }
     } while (record != TERMINATE_RECORD_TYPE);

@@ -1,7 +1,9 @@
 #include "media/image.h"
 
 #include "device/box.h"
+#include "device/handle.h"
 #include "media/gif_decode.h"
+#include "media/gobject_handle.h"
 #include "media/image_check.h"
 #include "media/jpeg_region.h"
 #include "media/png_region.h"
@@ -58,10 +60,6 @@ void size_prepared(GdkPixbufLoader* loader, int w, int h, gpointer data) {
     }
 }
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
 // The whole picture through gdk-pixbuf's loader for the format that the
 // file's structure was checked for, fed in blocks. A JPEG (CMYK, which the
 // region decode leaves) is decoded in one pass instead, since fed in blocks
@@ -73,27 +71,26 @@ struct FileCloser {
 GdkPixbuf* whole_decode(const std::string& path, const char* format, long long bytes_max) {
     if (std::strcmp(format, "jpeg") == 0 || std::strcmp(format, "gif") == 0)
         return gdk_pixbuf_new_from_file(path.c_str(), nullptr);
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rbe"));
+    File file(std::fopen(path.c_str(), "rbe"));
     if (!file)
         return nullptr;
-    GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type(format, nullptr);
+    GObjectRef<GdkPixbufLoader> loader(gdk_pixbuf_loader_new_with_type(format, nullptr));
     if (!loader)
         return nullptr;
     SizeGuard guard{bytes_max};
-    g_signal_connect(loader, "size-prepared", G_CALLBACK(size_prepared), &guard);
+    g_signal_connect(loader.get(), "size-prepared", G_CALLBACK(size_prepared), &guard);
     std::vector<guchar> block(std::size_t(64) << 10);
     bool ok = true;
     while (ok && !guard.refused) {
         std::size_t n = std::fread(block.data(), 1, block.size(), file.get());
         if (n == 0)
             break;
-        ok = gdk_pixbuf_loader_write(loader, block.data(), n, nullptr);
+        ok = gdk_pixbuf_loader_write(loader.get(), block.data(), n, nullptr);
     }
-    ok = gdk_pixbuf_loader_close(loader, nullptr) && ok && !guard.refused;
-    GdkPixbuf* pixbuf = ok ? gdk_pixbuf_loader_get_pixbuf(loader) : nullptr;
+    ok = gdk_pixbuf_loader_close(loader.get(), nullptr) && ok && !guard.refused;
+    GdkPixbuf* pixbuf = ok ? gdk_pixbuf_loader_get_pixbuf(loader.get()) : nullptr;
     if (pixbuf)
         g_object_ref(pixbuf);
-    g_object_unref(loader);
     return pixbuf;
 }
 
@@ -138,13 +135,12 @@ GdkPixmap* draw_pixmap(GdkPixbuf* pixbuf) {
     const int channels = gdk_pixbuf_get_n_channels(pixbuf);
     // Bands of at most 256 kB, so the buffer stays small and is freed after.
     const int band = std::clamp((256 << 10) / (w * 4), 1, h);
-    GdkImage* image =
-        plain_true_colour(visual) && gdk_pixbuf_get_bits_per_sample(pixbuf) == 8 && channels >= 3
-            ? gdk_image_new(GDK_IMAGE_NORMAL, visual, w, band)
-            : nullptr;
-    if (!image || !host_order_pixels(image)) {
-        if (image)
-            g_object_unref(image);
+    GObjectRef<GdkImage> image(plain_true_colour(visual) &&
+                                       gdk_pixbuf_get_bits_per_sample(pixbuf) == 8 && channels >= 3
+                                   ? gdk_image_new(GDK_IMAGE_NORMAL, visual, w, band)
+                                   : nullptr);
+    if (!image || !host_order_pixels(image.get())) {
+        image.reset();
         GdkPixmap* pixmap = nullptr;
         gdk_pixbuf_render_pixmap_and_mask(pixbuf, &pixmap, nullptr, 128);
         return pixmap;
@@ -152,7 +148,7 @@ GdkPixmap* draw_pixmap(GdkPixbuf* pixbuf) {
     GdkPixmap* pixmap = gdk_pixmap_new(
         gdk_screen_get_root_window(gdk_colormap_get_screen(colormap)), w, h, visual->depth);
     gdk_drawable_set_colormap(pixmap, colormap);
-    GdkGC* gc = gdk_gc_new(pixmap);
+    GObjectRef<GdkGC> gc(gdk_gc_new(pixmap));
     const guchar* pixels = gdk_pixbuf_get_pixels(pixbuf);
     const int stride = gdk_pixbuf_get_rowstride(pixbuf);
     for (int y = 0; y < h; y += band) {
@@ -165,20 +161,18 @@ GdkPixmap* draw_pixmap(GdkPixbuf* pixbuf) {
             else
                 row_to_pixels<3>(in, out, w);
         }
-        gdk_draw_image(pixmap, gc, image, 0, 0, 0, y, w, rows);
+        gdk_draw_image(pixmap, gc.get(), image.get(), 0, 0, 0, y, w, rows);
     }
-    g_object_unref(gc);
-    g_object_unref(image);
     return pixmap;
 }
 
 // Frees a pixmap whose requests the X server refused: freeing a pixmap the
 // server never made raises an error of its own.
-void free_refused(GdkPixmap* pixmap) {
+void free_refused(GObjectRef<GdkPixmap> pixmap) {
     if (!pixmap)
         return;
     gdk_error_trap_push();
-    g_object_unref(pixmap);
+    pixmap.reset();
     gdk_flush();
     gdk_error_trap_pop();
 }
@@ -192,8 +186,19 @@ GdkPixmap* pixmap_from_pixbuf(GdkPixbuf* pixbuf) {
     gdk_flush();
     if (gdk_error_trap_pop() == 0)
         return pixmap;
-    free_refused(pixmap);
+    free_refused(GObjectRef<GdkPixmap>(pixmap));
     return nullptr;
+}
+
+// Ends an error trap around the requests that made and filled a pixmap:
+// when the X server refused any, the pixmap is freed and `refused` set.
+bool server_refused(GObjectRef<GdkPixmap>& pixmap, bool& refused) {
+    gdk_flush();
+    if (gdk_error_trap_pop() == 0)
+        return false;
+    free_refused(std::move(pixmap));
+    refused = true;
+    return true;
 }
 
 // Reads n bytes at the file's position; false if it holds fewer.
@@ -208,20 +213,8 @@ bool read_all(int fd, unsigned char* to, std::size_t n) {
     return true;
 }
 
-struct FdCloser {
-    int fd;
-    ~FdCloser() {
-        if (fd >= 0)
-            close(fd);
-    }
-};
-
 // Structures that a check finds in the first bytes of every ordinary file.
 constexpr std::size_t HEAD_BYTES = std::size_t(64) << 10;
-
-struct ImageUnref {
-    void operator()(GdkImage* image) const { g_object_unref(image); }
-};
 
 // The part of a JPEG or PNG slide that the view shows, on plain true colour:
 // decoded straight into the bands of rows that go to the X server, in the
@@ -241,21 +234,21 @@ GdkPixmap* direct_pixmap_load(const std::string& path, int view_w, int view_h, b
     // within the budget together); a progressive one larger than the view
     // is then cut to the region from the file. A PNG is read on as it is
     // decoded.
-    FdCloser file{open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+    Fd file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
     struct stat st {};
-    if (file.fd < 0 || fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0 ||
+    if (file.get() < 0 || fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0 ||
         st.st_size > IMAGE_WORK_MAX)
         return nullptr;
     const auto size = std::size_t(st.st_size);
     std::size_t head = std::min(size, HEAD_BYTES);
-    std::unique_ptr<unsigned char[]> bytes(new unsigned char[head]); // all written before use
-    if (!read_all(file.fd, bytes.get(), head))
+    auto bytes = std::make_unique_for_overwrite<unsigned char[]>(head); // all written before use
+    if (!read_all(file.get(), bytes.get(), head))
         return nullptr;
     const bool jpeg = head >= 3 && bytes[0] == 0xff && bytes[1] == 0xd8 && bytes[2] == 0xff;
     if (jpeg && size > head) {
-        std::unique_ptr<unsigned char[]> all(new unsigned char[size]);
+        auto all = std::make_unique_for_overwrite<unsigned char[]>(size);
         std::memcpy(all.get(), bytes.get(), head);
-        if (!read_all(file.fd, all.get() + head, size - head))
+        if (!read_all(file.get(), all.get() + head, size - head))
             return nullptr;
         bytes = std::move(all);
         head = size;
@@ -278,17 +271,13 @@ GdkPixmap* direct_pixmap_load(const std::string& path, int view_w, int view_h, b
     // arrives; it is known before any band is put into it, since the shared
     // upload waits for the server's completion of each put.
     gdk_error_trap_push();
-    GdkPixmap* pixmap = gdk_pixmap_new(
-        gdk_screen_get_root_window(gdk_colormap_get_screen(colormap)), w, h, visual->depth);
-    gdk_flush();
-    if (gdk_error_trap_pop() != 0) {
-        free_refused(pixmap);
-        refused = true;
+    GObjectRef<GdkPixmap> pixmap(gdk_pixmap_new(
+        gdk_screen_get_root_window(gdk_colormap_get_screen(colormap)), w, h, visual->depth));
+    if (server_refused(pixmap, refused))
         return nullptr;
-    }
-    gdk_drawable_set_colormap(pixmap, colormap);
+    gdk_drawable_set_colormap(pixmap.get(), colormap);
     gdk_error_trap_push();
-    GdkGC* gc = gdk_gc_new(pixmap);
+    GObjectRef<GdkGC> gc(gdk_gc_new(pixmap.get()));
     bool decoded = false;
     auto decode = [&](const PixelRows& rows) {
         if (cut)
@@ -296,32 +285,23 @@ GdkPixmap* direct_pixmap_load(const std::string& path, int view_w, int view_h, b
         else if (jpeg)
             decoded = jpeg_decode_pixels(bytes.get(), size, seen.x, seen.y, w, h, rows);
         else
-            decoded = png_decode_pixels(file.fd, bytes.get(), head, seen.x, seen.y, w, h, rows);
+            decoded = png_decode_pixels(file.get(), bytes.get(), head, seen.x, seen.y, w, h, rows);
     };
-    if (!shared_upload(visual, view_w, pixmap, gc, w, decode)) {
+    if (!shared_upload(visual, view_w, pixmap.get(), gc.get(), w, decode)) {
         const int band = std::clamp((256 << 10) / (w * 4), 1, h); // as pixmap_from_pixbuf's
-        std::unique_ptr<GdkImage, ImageUnref> image(
-            gdk_image_new(GDK_IMAGE_NORMAL, visual, w, band));
+        GObjectRef<GdkImage> image(gdk_image_new(GDK_IMAGE_NORMAL, visual, w, band));
         if (image && host_order_pixels(image.get())) {
             auto* mem = static_cast<unsigned char*>(image->mem);
             decode({mem, std::size_t(image->bpl), band, [&](int y, int n) {
-                        gdk_draw_image(pixmap, gc, image.get(), 0, 0, 0, y, w, n);
+                        gdk_draw_image(pixmap.get(), gc.get(), image.get(), 0, 0, 0, y, w, n);
                         return mem;
                     }});
         }
     }
-    g_object_unref(gc);
-    gdk_flush();
-    if (gdk_error_trap_pop() != 0) {
-        free_refused(pixmap);
-        refused = true;
+    gc.reset();
+    if (server_refused(pixmap, refused))
         return nullptr;
-    }
-    if (!decoded) {
-        g_object_unref(pixmap);
-        return nullptr;
-    }
-    return pixmap;
+    return decoded ? pixmap.release() : nullptr;
 }
 
 } // namespace
@@ -350,19 +330,19 @@ GdkPixbuf* image_pixbuf_load(const std::string& path, int view_w, int view_h) {
         return nullptr;
     // GIF (the skin's pictures) through giflib, with gdk-pixbuf's pixels;
     // what it leaves goes to gdk-pixbuf.
-    GdkPixbuf* whole = facts.format == ImageFormat::Gif
-                           ? gif_decode(path, IMAGE_SIDE_MAX, IMAGE_PIXELS_MAX)
-                           : nullptr;
+    GObjectRef<GdkPixbuf> whole(facts.format == ImageFormat::Gif
+                                    ? gif_decode(path, IMAGE_SIDE_MAX, IMAGE_PIXELS_MAX)
+                                    : nullptr);
     if (!whole)
-        whole = whole_decode(path, image_format_name(facts.format), bytes_max);
+        whole.reset(whole_decode(path, image_format_name(facts.format), bytes_max));
     if (!whole)
         return nullptr;
-    seen = seen_region(gdk_pixbuf_get_width(whole), gdk_pixbuf_get_height(whole), view_w, view_h);
-    if (seen.w == gdk_pixbuf_get_width(whole) && seen.h == gdk_pixbuf_get_height(whole))
-        return whole;
-    GdkPixbuf* part = gdk_pixbuf_new_subpixbuf(whole, seen.x, seen.y, seen.w, seen.h);
-    g_object_unref(whole);
-    return part;
+    const int whole_w = gdk_pixbuf_get_width(whole.get()),
+              whole_h = gdk_pixbuf_get_height(whole.get());
+    seen = seen_region(whole_w, whole_h, view_w, view_h);
+    if (seen.w == whole_w && seen.h == whole_h)
+        return whole.release();
+    return gdk_pixbuf_new_subpixbuf(whole.get(), seen.x, seen.y, seen.w, seen.h);
 }
 
 GdkPixmap* image_pixmap_load(const char* box_path, int view_w, int view_h) {
@@ -372,12 +352,8 @@ GdkPixmap* image_pixmap_load(const char* box_path, int view_w, int view_h) {
         return pixmap;
     if (refused)
         return nullptr;
-    GdkPixbuf* pixbuf = image_pixbuf_load(path, view_w, view_h);
-    if (!pixbuf)
-        return nullptr;
-    GdkPixmap* pixmap = pixmap_from_pixbuf(pixbuf);
-    g_object_unref(pixbuf);
-    return pixmap;
+    GObjectRef<GdkPixbuf> pixbuf(image_pixbuf_load(path, view_w, view_h));
+    return pixbuf ? pixmap_from_pixbuf(pixbuf.get()) : nullptr;
 }
 
 GdkPixmap* image_pixmap_load_within(const char* box_path, int max_w, int max_h) {
@@ -385,10 +361,6 @@ GdkPixmap* image_pixmap_load_within(const char* box_path, int max_w, int max_h) 
     ImageFacts facts;
     if (!image_check(path, facts) || facts.width > max_w || facts.height > max_h)
         return nullptr;
-    GdkPixbuf* pixbuf = image_pixbuf_load(path);
-    if (!pixbuf)
-        return nullptr;
-    GdkPixmap* pixmap = pixmap_from_pixbuf(pixbuf);
-    g_object_unref(pixbuf);
-    return pixmap;
+    GObjectRef<GdkPixbuf> pixbuf(image_pixbuf_load(path));
+    return pixbuf ? pixmap_from_pixbuf(pixbuf.get()) : nullptr;
 }

@@ -2,18 +2,11 @@
 // keep one hostile or oversized file from exhausting the box.
 #pragma once
 
+#include "media/picture_limits.h"
+
 #include <gdk/gdk.h>
 
 #include <string>
-
-// Pictures larger than this are refused before they are decoded.
-constexpr long long IMAGE_PIXELS_MAX = 64LL * 1024 * 1024;
-constexpr int IMAGE_SIDE_MAX = 32767; // the largest X pixmap side
-// What a decode may allocate beyond the pixels it shows, whatever the file
-// says: the working memory of the region decoders (a progressive JPEG's
-// coefficients) or the whole picture that gdk-pixbuf decodes for the other
-// formats.
-constexpr long IMAGE_WORK_MAX = 64L * 1024 * 1024;
 
 // The part of an image file (a file-system path) that an unscaled picture
 // centred in a view of view_w x view_h shows (the whole picture without a

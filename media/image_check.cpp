@@ -1,5 +1,7 @@
 #include "media/image_check.h"
 
+#include "device/handle.h"
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -58,10 +60,7 @@ class Reader {
     }
 
   private:
-    struct Closer {
-        void operator()(std::FILE* f) const { std::fclose(f); }
-    };
-    std::unique_ptr<std::FILE, Closer> file_;
+    File file_;
     const unsigned char* data_ = nullptr;
     long long size_ = 0;
     long long file_size_ = 0;

@@ -1,57 +1,35 @@
 #include "media/jpeg_region.h"
 
-#include "media/image.h"
+#include "media/gobject_handle.h"
+#include "media/jpeg_common.h"
 #include "media/jpeg_guard.h"
 #include "media/jpeg_progressive.h"
+#include "media/picture_limits.h"
 
 #include <algorithm>
-#include <csetjmp>
-#include <cstdio>
 #include <cstring>
+#include <memory>
 #include <vector>
-// jpeglib.h needs FILE and size_t declared first.
-#include <jpeglib.h>
 
 namespace {
-
-constexpr int EDGE_MARGIN = 16; // the largest block size of a JPEG
-
-struct ErrorManager {
-    jpeg_error_mgr base;
-    std::jmp_buf escape;
-};
-
-[[noreturn]] void on_error(j_common_ptr cinfo) {
-    std::longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->escape, 1);
-}
-
-void on_message(j_common_ptr) {} // warnings of damaged files stay quiet, as in gdk-pixbuf
-
-bool handled_colour(const jpeg_decompress_struct& c) {
-    return c.jpeg_color_space == JCS_YCbCr || c.jpeg_color_space == JCS_GRAYSCALE ||
-           c.jpeg_color_space == JCS_RGB;
-}
 
 // Everything that needs releasing lives here, outside the frame that the
 // error handler jumps back to.
 struct Decode {
     jpeg_decompress_struct cinfo{};
-    ErrorManager err{};
-    std::FILE* file = nullptr;
+    JpegErrors err{};
+    File file;
     const unsigned char* memory = nullptr; // the file's bytes, instead
     std::size_t memory_size = 0;
-    GdkPixbuf* pixbuf = nullptr;
+    GObjectRef<GdkPixbuf> pixbuf;
     const PixelRows* out = nullptr; // or the rows of 32-bit pixels of a whole picture
-    JSAMPLE* row = nullptr;
+    std::unique_ptr<JSAMPLE[]> row; // all written before use
     JpegGuard guard;
     bool created = false;
 
     ~Decode() {
         if (created)
             jpeg_destroy_decompress(&cinfo);
-        if (file)
-            std::fclose(file);
-        delete[] row;
     }
 };
 
@@ -67,12 +45,13 @@ bool rows_into_bands(Decode& d, std::size_t skip, int w, int h) {
         JSAMPROW rows[16];
         int n = straight ? std::min({16, out.band_rows - filled, h - band_y - filled}) : 1;
         for (int i = 0; i < n; ++i)
-            rows[i] = straight ? band + std::size_t(filled + i) * out.stride : d.row;
+            rows[i] = straight ? band + std::size_t(filled + i) * out.stride : d.row.get();
         JDIMENSION got = jpeg_read_scanlines(&c, rows, JDIMENSION(n));
         if (got == 0)
             return false;
         if (!straight)
-            std::memcpy(band + std::size_t(filled) * out.stride, d.row + skip, std::size_t(w) * 4);
+            std::memcpy(band + std::size_t(filled) * out.stride, d.row.get() + skip,
+                        std::size_t(w) * 4);
         filled += int(got);
         if (filled == out.band_rows || band_y + filled == h) {
             band = out.put(band_y, filled);
@@ -90,8 +69,8 @@ bool decode_into(Decode& d, int x, int y, int w, int h) {
     if (d.memory)
         jpeg_mem_src(&c, d.memory, static_cast<unsigned long>(d.memory_size));
     else
-        jpeg_stdio_src(&c, d.file);
-    if (jpeg_read_header(&c, TRUE) != JPEG_HEADER_OK || !handled_colour(c))
+        jpeg_stdio_src(&c, d.file.get());
+    if (jpeg_read_header(&c, TRUE) != JPEG_HEADER_OK || !jpeg_colour_handled(c.jpeg_color_space))
         return false;
     if (x < 0 || y < 0 || w <= 0 || h <= 0 || JDIMENSION(x + w) > c.image_width ||
         JDIMENSION(y + h) > c.image_height)
@@ -116,14 +95,12 @@ bool decode_into(Decode& d, int x, int y, int w, int h) {
     jpeg_crop_scanline(&c, &xoffset, &width); // widened to whole blocks
     if (top > 0 && jpeg_skip_scanlines(&c, JDIMENSION(top)) != JDIMENSION(top))
         return false;
+    d.row = std::make_unique_for_overwrite<JSAMPLE[]>(std::size_t(c.output_width) * bpp);
     for (int r = top; r < y; ++r) {
-        JSAMPROW rows[] = {d.row ? d.row
-                                 : (d.row = new JSAMPLE[std::size_t(c.output_width) * bpp])};
+        JSAMPROW rows[] = {d.row.get()};
         if (jpeg_read_scanlines(&c, rows, 1) != 1)
             return false;
     }
-    if (!d.row)
-        d.row = new JSAMPLE[std::size_t(c.output_width) * bpp];
     std::size_t skip = std::size_t(JDIMENSION(x) - xoffset) * bpp;
     if (d.out) {
         if (!rows_into_bands(d, skip, w, h))
@@ -131,11 +108,11 @@ bool decode_into(Decode& d, int x, int y, int w, int h) {
         jpeg_abort_decompress(&c); // the rows below are not wanted
         return true;
     }
-    d.pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, w, h);
+    d.pixbuf.reset(gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, w, h));
     if (!d.pixbuf)
         return false;
-    guchar* pixels = gdk_pixbuf_get_pixels(d.pixbuf);
-    int stride = gdk_pixbuf_get_rowstride(d.pixbuf);
+    guchar* pixels = gdk_pixbuf_get_pixels(d.pixbuf.get());
+    int stride = gdk_pixbuf_get_rowstride(d.pixbuf.get());
     if (skip == 0 && c.output_width == JDIMENSION(w)) {
         // The region is as wide as the decode: rows go straight into place.
         for (int r = 0; r < h;) {
@@ -152,13 +129,25 @@ bool decode_into(Decode& d, int x, int y, int w, int h) {
         return true;
     }
     for (int r = 0; r < h; ++r) {
-        JSAMPROW rows[] = {d.row};
+        JSAMPROW rows[] = {d.row.get()};
         if (jpeg_read_scanlines(&c, rows, 1) != 1)
             return false;
-        std::memcpy(pixels + std::size_t(r) * stride, d.row + skip, std::size_t(w) * 3);
+        std::memcpy(pixels + std::size_t(r) * stride, d.row.get() + skip, std::size_t(w) * 3);
     }
     jpeg_abort_decompress(&c); // the rows below are not wanted
     return true;
+}
+
+// Sets the decode up and runs it; false where decode_into refuses the file
+// or libjpeg stops with an error.
+bool run(Decode& d, int x, int y, int w, int h) {
+    d.cinfo.err = jpeg_errors_init(d.err);
+    if (setjmp(d.err.escape))
+        return false;
+    jpeg_create_decompress(&d.cinfo);
+    d.created = true;
+    jpeg_guard_install(d.cinfo, d.guard);
+    return decode_into(d, x, y, w, h);
 }
 
 // The region of a file, or of the bytes of one.
@@ -169,30 +158,10 @@ GdkPixbuf* decode(const std::string& path, const std::vector<unsigned char>* mem
         d.memory = memory->data();
         d.memory_size = memory->size();
     }
-    if (!memory && !(d.file = std::fopen(path.c_str(), "rbe")))
+    if (!memory && !(d.file = jpeg_file_open(path)))
         return nullptr;
-    d.cinfo.err = jpeg_std_error(&d.err.base);
-    d.err.base.error_exit = on_error;
-    d.err.base.output_message = on_message;
-    if (setjmp(d.err.escape)) {
-        if (d.pixbuf)
-            g_object_unref(d.pixbuf);
-        return nullptr;
-    }
-    jpeg_create_decompress(&d.cinfo);
-    d.created = true;
-    jpeg_guard_install(d.cinfo, d.guard);
-    if (!decode_into(d, x, y, w, h)) {
-        if (d.pixbuf)
-            g_object_unref(d.pixbuf);
-        return nullptr;
-    }
-    return d.pixbuf;
+    return run(d, x, y, w, h) ? d.pixbuf.release() : nullptr;
 }
-
-} // namespace
-
-namespace {
 
 // The region of a file, or of the bytes of one, into bands.
 bool decode_pixels(const std::string& path, const unsigned char* bytes, std::size_t size, int x,
@@ -201,17 +170,9 @@ bool decode_pixels(const std::string& path, const unsigned char* bytes, std::siz
     d.memory = bytes;
     d.memory_size = size;
     d.out = &out;
-    if (!bytes && !(d.file = std::fopen(path.c_str(), "rbe")))
+    if (!bytes && !(d.file = jpeg_file_open(path)))
         return false;
-    d.cinfo.err = jpeg_std_error(&d.err.base);
-    d.err.base.error_exit = on_error;
-    d.err.base.output_message = on_message;
-    if (setjmp(d.err.escape))
-        return false;
-    jpeg_create_decompress(&d.cinfo);
-    d.created = true;
-    jpeg_guard_install(d.cinfo, d.guard);
-    return decode_into(d, x, y, w, h);
+    return run(d, x, y, w, h);
 }
 
 } // namespace

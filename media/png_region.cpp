@@ -1,6 +1,8 @@
 #include "media/png_region.h"
 
-#include "media/image.h"
+#include "device/handle.h"
+#include "media/gobject_handle.h"
+#include "media/picture_limits.h"
 
 #include <algorithm>
 #include <csetjmp>
@@ -27,7 +29,7 @@ void on_warning(png_structp, png_const_charp) {} // damaged files stay quiet, as
 // Everything that needs releasing lives here, outside the frame that the
 // error handler jumps back to.
 struct Decode {
-    std::FILE* file = nullptr;
+    File file;
     // Or the file's first bytes, read already, then the rest from `fd`
     // through a buffer of its own.
     const unsigned char* memory = nullptr;
@@ -37,14 +39,12 @@ struct Decode {
     const PixelRows* out = nullptr; // or the rows of 32-bit pixels of a whole picture
     png_structp png = nullptr;
     png_infop info = nullptr;
-    GdkPixbuf* pixbuf = nullptr;
+    GObjectRef<GdkPixbuf> pixbuf;
     std::vector<png_byte> row;
 
     ~Decode() {
         if (png)
             png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
-        if (file)
-            std::fclose(file);
     }
 };
 
@@ -84,6 +84,17 @@ void read_memory(png_structp png, png_bytep data, std::size_t n) {
     }
 }
 
+// The transformations applied: the channels of a decoded row, 3 or 4, with
+// the row buffer sized for one; 0 when the rows are no 8-bit RGB or RGBA.
+int start_rows(Decode& d) {
+    png_read_update_info(d.png, d.info);
+    const int channels = png_get_channels(d.png, d.info);
+    if (png_get_bit_depth(d.png, d.info) != 8 || (channels != 3 && channels != 4))
+        return 0;
+    d.row.resize(png_get_rowbytes(d.png, d.info));
+    return channels;
+}
+
 // One row of RGB or RGBA bytes as 32-bit pixels 0x00RRGGBB in the host's
 // byte order; alpha is left out, as the pixbuf path's upload leaves it.
 template <int channels> void row_to_pixels(const png_byte* in, unsigned char* out, int w) {
@@ -97,14 +108,8 @@ template <int channels> void row_to_pixels(const png_byte* in, unsigned char* ou
 // The rows of the region (x, y, w, h) of a picture that is not interlaced,
 // as 32-bit pixels 0x00RRGGBB in the host's byte order, into d.out: rows
 // above it are decoded and dropped, reading stops after its last row.
-bool decode_pixels(Decode& d, int x, int y, int w, int h) {
+void decode_pixels(Decode& d, int x, int y, int w, int h, int channels) {
     png_structp png = d.png;
-    png_infop info = d.info;
-    png_read_update_info(png, info);
-    int channels = png_get_channels(png, info);
-    if (png_get_bit_depth(png, info) != 8 || (channels != 3 && channels != 4))
-        return false;
-    d.row.resize(png_get_rowbytes(png, info));
     const PixelRows& out = *d.out;
     unsigned char* band = out.band;
     for (int r = 0; r < y; ++r)
@@ -124,7 +129,6 @@ bool decode_pixels(Decode& d, int x, int y, int w, int h) {
         else
             row_to_pixels<3>(d.row.data() + skip, to, w);
     }
-    return true;
 }
 
 // Copies the pixels of one decoded row (of `count` pixels at columns
@@ -147,73 +151,100 @@ void copy_columns(const png_byte* src, png_uint_32 first, png_uint_32 step, png_
     }
 }
 
-// Returns false when the file is not for this decode; a libpng error returns
-// through the jump in png_region_decode.
-bool decode_into(Decode& d, int x, int y, int w, int h) {
+// Where a decoded row goes: the region's pixels in the pixbuf.
+struct Target {
+    guchar* pixels;
+    std::size_t stride;
+    int x, y, w, h, channels;
+};
+
+// Rows above the region are decoded and dropped; reading stops after its
+// last row.
+void read_rows(Decode& d, png_uint_32 width, const Target& t) {
+    bool whole_rows = t.x == 0 && png_uint_32(t.w) == width;
+    for (int r = 0; r < t.y + t.h; ++r) {
+        if (whole_rows && r >= t.y) { // straight into place
+            png_read_row(d.png, t.pixels + std::size_t(r - t.y) * t.stride, nullptr);
+            continue;
+        }
+        png_read_row(d.png, d.row.data(), nullptr);
+        if (r >= t.y)
+            copy_columns(d.row.data(), 0, 1, width, t.pixels + std::size_t(r - t.y) * t.stride, t.x,
+                         t.w, t.channels);
+    }
+}
+
+// Interlaced: each of the seven passes is a small picture of its own whose
+// pixels are scattered over the whole one; each pass's rows are read in turn
+// and their pixels inside the region put in place.
+void read_passes(Decode& d, png_uint_32 width, png_uint_32 height, const Target& t) {
+    for (int pass = 0; pass < 7; ++pass) {
+        png_uint_32 cols = PNG_PASS_COLS(width, pass), rows = PNG_PASS_ROWS(height, pass);
+        if (cols == 0 || rows == 0)
+            continue;
+        for (png_uint_32 r = 0; r < rows; ++r) {
+            png_read_row(d.png, d.row.data(), nullptr);
+            png_uint_32 row_y = PNG_ROW_FROM_PASS_ROW(r, pass);
+            if (row_y < png_uint_32(t.y) || row_y >= png_uint_32(t.y + t.h))
+                continue;
+            copy_columns(d.row.data(), PNG_PASS_START_COL(pass), 1u << PNG_PASS_COL_SHIFT(pass),
+                         cols, t.pixels + std::size_t(row_y - png_uint_32(t.y)) * t.stride, t.x,
+                         t.w, t.channels);
+        }
+    }
+}
+
+// The input and the limits of the decode set, and the header read.
+void read_header(Decode& d) {
     png_structp png = d.png;
-    png_infop info = d.info;
     if (d.memory)
         png_set_read_fn(png, &d, read_memory);
     else
-        png_init_io(png, d.file);
+        png_init_io(png, d.file.get());
     png_set_user_limits(png, IMAGE_SIDE_MAX, IMAGE_SIDE_MAX);
     png_set_chunk_malloc_max(png, CHUNK_MAX);
     png_set_chunk_cache_max(png, CHUNK_CACHE_MAX);
     // Text, profiles and the other ancillary chunks do not change the pixels:
     // they are passed over unread (transparency is kept).
     png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
-    png_read_info(png, info);
+    png_read_info(png, d.info);
+}
+
+// Returns false when the file is not for this decode; a libpng error returns
+// through the jump in png_region_decode.
+bool decode_into(Decode& d, int x, int y, int w, int h) {
+    png_structp png = d.png;
+    png_infop info = d.info;
+    read_header(d);
     png_uint_32 width = png_get_image_width(png, info), height = png_get_image_height(png, info);
     if (x < 0 || y < 0 || w <= 0 || h <= 0 || png_uint_32(x + w) > width ||
         png_uint_32(y + h) > height)
         return false;
     bool interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
     set_transformations(png, info);
-    if (d.out)
-        return !interlaced && decode_pixels(d, x, y, w, h);
-    png_read_update_info(png, info);
-    int channels = png_get_channels(png, info);
-    if (png_get_bit_depth(png, info) != 8 || (channels != 3 && channels != 4))
+    if (d.out && interlaced)
         return false;
-    d.row.resize(png_get_rowbytes(png, info));
-    d.pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, channels == 4, 8, w, h);
-    if (!d.pixbuf)
+    const int channels = start_rows(d);
+    if (channels == 0)
         return false;
-    guchar* pixels = gdk_pixbuf_get_pixels(d.pixbuf);
-    std::size_t stride = std::size_t(gdk_pixbuf_get_rowstride(d.pixbuf));
-    if (!interlaced) {
-        // Rows above the region are decoded and dropped; reading stops after
-        // its last row.
-        bool whole_rows = x == 0 && png_uint_32(w) == width;
-        for (int r = 0; r < y + h; ++r) {
-            if (whole_rows && r >= y) { // straight into place
-                png_read_row(png, pixels + std::size_t(r - y) * stride, nullptr);
-                continue;
-            }
-            png_read_row(png, d.row.data(), nullptr);
-            if (r >= y)
-                copy_columns(d.row.data(), 0, 1, width, pixels + std::size_t(r - y) * stride, x, w,
-                             channels);
-        }
+    if (d.out) {
+        decode_pixels(d, x, y, w, h, channels);
         return true;
     }
-    // Interlaced: each of the seven passes is a small picture of its own
-    // whose pixels are scattered over the whole one; each pass's rows are
-    // read in turn and their pixels inside the region put in place.
-    for (int pass = 0; pass < 7; ++pass) {
-        png_uint_32 cols = PNG_PASS_COLS(width, pass), rows = PNG_PASS_ROWS(height, pass);
-        if (cols == 0 || rows == 0)
-            continue;
-        for (png_uint_32 r = 0; r < rows; ++r) {
-            png_read_row(png, d.row.data(), nullptr);
-            png_uint_32 row_y = PNG_ROW_FROM_PASS_ROW(r, pass);
-            if (row_y < png_uint_32(y) || row_y >= png_uint_32(y + h))
-                continue;
-            copy_columns(d.row.data(), PNG_PASS_START_COL(pass), 1u << PNG_PASS_COL_SHIFT(pass),
-                         cols, pixels + std::size_t(row_y - png_uint_32(y)) * stride, x, w,
-                         channels);
-        }
-    }
+    d.pixbuf.reset(gdk_pixbuf_new(GDK_COLORSPACE_RGB, channels == 4, 8, w, h));
+    if (!d.pixbuf)
+        return false;
+    Target t{gdk_pixbuf_get_pixels(d.pixbuf.get()),
+             std::size_t(gdk_pixbuf_get_rowstride(d.pixbuf.get())),
+             x,
+             y,
+             w,
+             h,
+             channels};
+    if (interlaced)
+        read_passes(d, width, height, t);
+    else
+        read_rows(d, width, t);
     return true;
 }
 
@@ -225,7 +256,7 @@ bool start(Decode& d) {
             return false;
         std::memcpy(signature, d.memory, sizeof signature);
         d.offset = sizeof signature;
-    } else if (std::fread(signature, 1, sizeof signature, d.file) != sizeof signature) {
+    } else if (std::fread(signature, 1, sizeof signature, d.file.get()) != sizeof signature) {
         return false;
     }
     if (png_sig_cmp(signature, 0, sizeof signature) != 0)
@@ -258,18 +289,10 @@ bool png_decode_pixels(int fd, const unsigned char* head, std::size_t head_size,
 
 GdkPixbuf* png_region_decode(const std::string& path, int x, int y, int w, int h) {
     Decode d;
-    d.file = std::fopen(path.c_str(), "rbe");
+    d.file.reset(std::fopen(path.c_str(), "rbe"));
     if (!d.file || !start(d))
         return nullptr;
-    if (setjmp(png_jmpbuf(d.png))) {
-        if (d.pixbuf)
-            g_object_unref(d.pixbuf);
+    if (setjmp(png_jmpbuf(d.png)))
         return nullptr;
-    }
-    if (!decode_into(d, x, y, w, h)) {
-        if (d.pixbuf)
-            g_object_unref(d.pixbuf);
-        return nullptr;
-    }
-    return d.pixbuf;
+    return decode_into(d, x, y, w, h) ? d.pixbuf.release() : nullptr;
 }

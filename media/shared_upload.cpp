@@ -1,5 +1,7 @@
 #include "media/shared_upload.h"
 
+#include "media/gobject_handle.h"
+
 #include <gdk/gdkx.h>
 // After Xlib, which gdkx.h brings in.
 #include <X11/extensions/XShm.h>
@@ -20,7 +22,7 @@ struct SharedBands {
     static constexpr int ROWS = 64;
     bool tried = false;
     int width = 0;
-    GdkImage* band[2] = {};
+    GdkImage* band[2] = {}; // made once, never freed
     ShmSeg segment[2] = {};
     bool pending = false; // puts whose completion may not have been seen
 };
@@ -44,28 +46,28 @@ bool shared_upload(GdkVisual* visual, int view_w, GdkPixmap* pixmap, GdkGC* gc, 
         // leaves the bands unmade: the rows then go through the connection.
         gdk_error_trap_push();
         bool made = true;
+        GObjectRef<GdkImage> made_band[2];
         for (int i = 0; i < 2 && made; ++i) {
-            bands.band[i] = gdk_image_new(GDK_IMAGE_SHARED, visual, view_w, SharedBands::ROWS);
-            made = bands.band[i] && host_order_pixels(bands.band[i]) &&
-                   gdk_x11_image_get_ximage(bands.band[i])->obdata;
+            made_band[i].reset(gdk_image_new(GDK_IMAGE_SHARED, visual, view_w, SharedBands::ROWS));
+            made = made_band[i] && host_order_pixels(made_band[i].get()) &&
+                   gdk_x11_image_get_ximage(made_band[i].get())->obdata;
             if (made)
                 bands.segment[i] = reinterpret_cast<XShmSegmentInfo*>(
-                                       gdk_x11_image_get_ximage(bands.band[i])->obdata)
+                                       gdk_x11_image_get_ximage(made_band[i].get())->obdata)
                                        ->shmseg;
         }
         gdk_flush();
         made = gdk_error_trap_pop() == 0 && made;
         if (!made) {
             gdk_error_trap_push();
-            for (GdkImage*& band : bands.band) {
-                if (band)
-                    g_object_unref(band);
-                band = nullptr;
-            }
+            for (GObjectRef<GdkImage>& band : made_band)
+                band.reset();
             gdk_flush();
             gdk_error_trap_pop();
             return false;
         }
+        for (int i = 0; i < 2; ++i)
+            bands.band[i] = made_band[i].release(); // kept for the life of the process
         bands.width = view_w;
     }
     if (!bands.width || w > bands.width)

@@ -1,14 +1,27 @@
 #include "media/xpm.h"
 
 #include "device/box.h"
-#include "media/image.h"
+#include "media/gobject_handle.h"
 #include "media/image_check.h"
+#include "media/picture_limits.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
+
+// An icon made from a file's text: the lists fill every row with the same
+// few icon files, and the same text for the same colours makes the same
+// pixmap, which the rows then share.
+struct IconSession::Icon {
+    std::string text;
+    GdkColormap* colormap = nullptr;
+    GdkColor transparent{};
+    GObjectRef<GdkPixmap> pixmap;
+    GObjectRef<GdkBitmap> mask; // null when no mask was asked for
+    bool with_mask = false;
+};
 
 namespace {
 // The quoted strings of an XPM file after its opening brace, comments
@@ -48,19 +61,12 @@ std::vector<std::string> xpm_strings(const std::string& text) {
     return lines;
 }
 
-// An icon made from a file's text: the lists fill every row with the same
-// few icon files, and the same text for the same colours makes the same
-// pixmap, which the rows then share.
-struct MadeIcon {
-    std::string text;
-    GdkColormap* colormap = nullptr;
-    GdkColor transparent{};
-    GdkPixmap* pixmap = nullptr;
-    GdkBitmap* mask = nullptr; // null when no mask was asked for
-    bool with_mask = false;
-};
+using MadeIcon = IconSession::Icon;
+
 constexpr std::size_t MADE_ICONS_MAX = 4; // the most icon files one screen uses
-std::vector<MadeIcon> made_icons;         // the most recent last
+
+// The innermost open session, whose icons the loads share.
+IconSession* open_session = nullptr;
 
 bool same_colour(const GdkColor& a, const GdkColor& b) {
     return a.pixel == b.pixel && a.red == b.red && a.green == b.green && a.blue == b.blue;
@@ -68,8 +74,22 @@ bool same_colour(const GdkColor& a, const GdkColor& b) {
 
 GdkPixmap* icon_references(const MadeIcon& icon, GdkBitmap** mask) {
     if (mask)
-        *mask = GDK_PIXMAP(g_object_ref(icon.mask));
-    return GDK_PIXMAP(g_object_ref(icon.pixmap));
+        *mask = GDK_PIXMAP(g_object_ref(icon.mask.get()));
+    return GDK_PIXMAP(g_object_ref(icon.pixmap.get()));
+}
+
+// The pixmap (and mask, when asked for) that the XPM lines make.
+bool make_icon(MadeIcon& made, std::vector<std::string>& lines) {
+    std::vector<gchar*> data;
+    data.reserve(lines.size());
+    for (std::string& line : lines)
+        data.push_back(line.data());
+    data.push_back(nullptr);
+    GdkBitmap* mask = nullptr;
+    made.pixmap.reset(gdk_pixmap_colormap_create_from_xpm_d(
+        nullptr, made.colormap, made.with_mask ? &mask : nullptr, &made.transparent, data.data()));
+    made.mask.reset(mask);
+    return made.pixmap && (!made.with_mask || made.mask);
 }
 
 // The XPM file read here and handed to the toolkit as data: the same pixels
@@ -88,40 +108,49 @@ GdkPixmap* xpm_data_load(GdkColormap* colormap, const std::string& path, GdkBitm
     gsize length = 0;
     if (!g_file_get_contents(path.c_str(), &contents, &length, nullptr))
         return nullptr;
-    std::string text(contents, length);
-    g_free(contents);
-    for (auto it = made_icons.begin(); it != made_icons.end(); ++it)
-        if (it->text == text && it->colormap == colormap && it->with_mask == (mask != nullptr) &&
-            same_colour(it->transparent, *transparent)) {
-            std::rotate(it, it + 1, made_icons.end());
-            return icon_references(made_icons.back(), mask);
-        }
-    std::vector<std::string> lines = xpm_strings(text);
-    if (lines.empty())
+    GFree<gchar> owned(contents);
+    MadeIcon made{std::string(owned.get(), length),
+                  colormap,
+                  *transparent,
+                  nullptr,
+                  nullptr,
+                  mask != nullptr};
+    if (open_session)
+        if (const MadeIcon* icon = open_session->find(made))
+            return icon_references(*icon, mask);
+    std::vector<std::string> lines = xpm_strings(made.text);
+    if (lines.empty() || !make_icon(made, lines))
         return nullptr;
-    std::vector<gchar*> data;
-    data.reserve(lines.size());
-    for (std::string& line : lines)
-        data.push_back(line.data());
-    data.push_back(nullptr);
-    MadeIcon made{std::move(text), colormap, *transparent, nullptr, nullptr, mask != nullptr};
-    made.pixmap = gdk_pixmap_colormap_create_from_xpm_d(
-        nullptr, colormap, made.with_mask ? &made.mask : nullptr, transparent, data.data());
-    if (!made.pixmap || (made.with_mask && !made.mask)) {
-        if (made.pixmap)
-            g_object_unref(made.pixmap);
-        return nullptr;
-    }
-    if (made_icons.size() == MADE_ICONS_MAX) {
-        g_object_unref(made_icons.front().pixmap);
-        if (made_icons.front().mask)
-            g_object_unref(made_icons.front().mask);
-        made_icons.erase(made_icons.begin());
-    }
-    made_icons.push_back(std::move(made));
-    return icon_references(made_icons.back(), mask);
+    if (!open_session)
+        return icon_references(made, mask);
+    return icon_references(open_session->keep(std::move(made)), mask);
 }
 } // namespace
+
+IconSession::IconSession() : outer_(open_session) {
+    open_session = this;
+}
+
+IconSession::~IconSession() {
+    open_session = outer_;
+}
+
+const IconSession::Icon* IconSession::find(const Icon& wanted) {
+    for (auto it = made_.begin(); it != made_.end(); ++it)
+        if (it->text == wanted.text && it->colormap == wanted.colormap &&
+            it->with_mask == wanted.with_mask && same_colour(it->transparent, wanted.transparent)) {
+            std::rotate(it, it + 1, made_.end());
+            return &made_.back();
+        }
+    return nullptr;
+}
+
+const IconSession::Icon& IconSession::keep(Icon made) {
+    if (made_.size() == MADE_ICONS_MAX)
+        made_.erase(made_.begin());
+    made_.push_back(std::move(made));
+    return made_.back();
+}
 
 // The XPM image "1 1 1 1", "  c None", " ": one pixel, transparent. Made as
 // such rather than read through the toolkit's XPM loader, which start-up

@@ -1,25 +1,14 @@
 // The handles of the program: those of device/handle.h (Fd, File, Dir,
-// Malloced, CBuffer) and the toolkit's own, each releasing what it holds at
-// the end of its scope.
+// Malloced, CBuffer), the toolkit's own of media/gobject_handle.h (GFree,
+// GObjectRef) and a list's cells, each releasing what it holds at the end of
+// its scope.
 #pragma once
 
 #include "device/handle.h"
+#include "media/gobject_handle.h"
 
-#include <glib-object.h>
 #include <glib.h>
 #include <memory>
-
-struct GFreeDeleter {
-    void operator()(void* p) const { g_free(p); }
-};
-// Memory that GLib allocated (g_strdup, g_utf8_make_valid, ...).
-template <class T> using GFree = std::unique_ptr<T, GFreeDeleter>;
-
-struct GObjectUnref {
-    void operator()(void* object) const { g_object_unref(object); }
-};
-// One reference to a GObject (a pixmap, a mask, a layout, a window group).
-template <class T> using GObjectRef = std::unique_ptr<T, GObjectUnref>;
 
 struct GListFree {
     void operator()(GList* list) const { g_list_free(list); }

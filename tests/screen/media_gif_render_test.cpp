@@ -64,17 +64,8 @@ TEST(PixmapUpload, PicturesOfEveryShapeHaveTheToolkitsPixels) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        GdkPixbuf* picture = gdk_pixbuf_new(GDK_COLORSPACE_RGB, c.alpha, 8, c.w, c.h);
-        const int channels = gdk_pixbuf_get_n_channels(picture);
-        for (int y = 0; y < c.h; ++y) {
-            guchar* row = gdk_pixbuf_get_pixels(picture) + y * gdk_pixbuf_get_rowstride(picture);
-            for (int x = 0; x < c.w * channels; ++x)
-                row[x] = guchar((x * 37 + y * 11 + (x * y) % 7) & 0xff);
-        }
         const std::string box_path = std::string("/slides/") + c.name;
-        ASSERT_TRUE(
-            gdk_pixbuf_save(picture, box.path(box_path).c_str(), c.format, nullptr, nullptr));
-        g_object_unref(picture);
+        ASSERT_TRUE(write_saved_picture(box.path(box_path), c.w, c.h, c.alpha, c.format));
 
         GdkPixmap* ours = image_pixmap_load(box_path.c_str());
         GdkPixbuf* decoded = image_pixbuf_load(box.path(box_path));

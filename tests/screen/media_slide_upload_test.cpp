@@ -220,21 +220,7 @@ TEST(SlideUpload, APixmapTheServerRefusesIsAFailedLoad) {
     MediaTempDir dir;
     unsetenv("OMBRIX_SYSROOT"); // the files are the host's
     const std::string wide = dir.file("wide.png"), small = dir.file("small.png");
-    std::FILE* f = std::fopen(wide.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    png_init_io(png, f);
-    png_set_compression_level(png, 1);
-    png_set_IHDR(png, info, 32767, 2048, 8, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    std::vector<png_byte> row(32767, 0x80);
-    for (int y = 0; y < 2048; ++y)
-        png_write_row(png, row.data());
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
-    std::fclose(f);
+    write_png(wide, 32767, 2048, {0, 8, false, false, 1});
     write_png(small, 640, 480, {2, 8});
     EXPECT_EQ(image_pixmap_load(wide.c_str(), 32767, 2048), nullptr);
     GdkPixmap* next = image_pixmap_load(small.c_str(), 1024, 768);

@@ -92,6 +92,7 @@ TEST(XpmIcons, EachLoadReadsTheFileAgain) {
     const char* icon = "/var/.ap/bin/pixmaps/computer.xpm";
     GdkColormap* colormap = gtk_widget_get_colormap(test_window());
     GdkColor* bg = &gtk_widget_get_style(test_window())->bg[GTK_STATE_NORMAL];
+    IconSession icons;
     // Rows that load the same file share the one pixmap made from it.
     GdkBitmap *mask1 = nullptr, *mask2 = nullptr;
     GdkPixmap* first = xpm_icon_load(test_window(), icon, &mask1);

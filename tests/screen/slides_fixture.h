@@ -19,7 +19,7 @@
 
 // A PNG of w x h whose pixel (x, y) encodes its position: red x & 255,
 // green y & 255, blue (x >> 8) << 4 | (y >> 8) & 15.
-inline void write_png(const SimBox& box, const std::string& box_path, int w, int h) {
+inline void write_position_png(const SimBox& box, const std::string& box_path, int w, int h) {
     box.write(box_path, "");
     GdkPixbuf* p = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, w, h);
     guchar* px = gdk_pixbuf_get_pixels(p);
@@ -63,10 +63,10 @@ inline void make_project(const SimBox& box, const std::string& dir,
     std::string file;
     for (const std::string& s : slides) {
         file += s + "\r\n";
-        write_png(box, dir + "/slides/" + s, 16, 12);
+        write_position_png(box, dir + "/slides/" + s, 16, 12);
     }
     for (const std::string& t : thumbs)
-        write_png(box, dir + "/slides/.thumb/" + t, 6, 4);
+        write_position_png(box, dir + "/slides/.thumb/" + t, 6, 4);
     box.write(dir + "/prj.prj", file);
 }
 

@@ -349,12 +349,12 @@ TEST(LocalView, SlideEntriesWithThumbnailsOrTheFallback) {
     std::vector<std::string> names = {"1.png", "2.png", "3.png", "4.png", "5.png",
                                       "6.png", "7.png", "8.png", "9.png"};
     make_project(box, project, names, {"1.png", "3.png"});
-    write_png(box, project + "/slides/.thumb/4.png", 40000, 10); // too wide to show
+    write_position_png(box, project + "/slides/.thumb/4.png", 40000, 10); // too wide to show
     box.write(project + "/slides/.thumb/5.png", "not an image");
     // A thumbnail is shown up to the screen's size; a larger one is not
     // decoded at all.
-    write_png(box, project + "/slides/.thumb/8.png", 801, 600);
-    write_png(box, project + "/slides/.thumb/9.png", 800, 600);
+    write_position_png(box, project + "/slides/.thumb/8.png", 801, 600);
+    write_position_png(box, project + "/slides/.thumb/9.png", 800, 600);
     write_xpm(box, "/var/.ap/bin/pixmaps/image.xpm", 7, 5);
     Kiosk k(box);
     enter_view(k);
@@ -388,7 +388,7 @@ TEST(LocalView, TheThumbnailsOfAListHoldAtMost64MiBOfPixmaps) {
         names.push_back(std::to_string(100 + i) + ".png");
     make_project(box, project, names, {});
     for (const std::string& n : names)
-        write_png(box, project + "/slides/.thumb/" + n, 800, 600);
+        write_position_png(box, project + "/slides/.thumb/" + n, 800, 600);
     write_xpm(box, "/var/.ap/bin/pixmaps/image.xpm", 7, 5);
     Kiosk k(box);
     enter_view(k);
@@ -557,7 +557,7 @@ TEST(LocalView, ThumbnailAndSlidePathsThatDoNotFitAreNotCut) {
     const std::string dir = make_deep_dir(box, 1000, 'p');
     const std::string thumb = "abcdefgh.png", slide = "abcdefghijklmnopq.png";
     make_project(box, dir, {thumb, slide}, {thumb, "abcdefg"});
-    write_png(box, dir + "/slides/abcdefghijklmno", 16, 12);
+    write_position_png(box, dir + "/slides/abcdefghijklmno", 16, 12);
     write_xpm(box, "/var/.ap/bin/pixmaps/image.xpm", 7, 5);
     Kiosk k(box);
     enter_view(k);

@@ -238,10 +238,12 @@ const Spoil spoils[] = {
      true, "load pixmap failed...\n"},
     {"EmptiedProjectFile", [](const SimBox& b) { b.write(project + "/prj.prj", ""); }, false,
      "new a play list failed...\n"},
-    {"Slide40000Wide", [](const SimBox& b) { write_png(b, project + "/slides/a.png", 40000, 10); },
-     false, "load pixmap failed...\n"},
-    {"Slide40000Tall", [](const SimBox& b) { write_png(b, project + "/slides/a.png", 10, 40000); },
-     false, "load pixmap failed...\n"},
+    {"Slide40000Wide",
+     [](const SimBox& b) { write_position_png(b, project + "/slides/a.png", 40000, 10); }, false,
+     "load pixmap failed...\n"},
+    {"Slide40000Tall",
+     [](const SimBox& b) { write_position_png(b, project + "/slides/a.png", 10, 40000); }, false,
+     "load pixmap failed...\n"},
     {"HeaderClaiming81Megapixels",
      [](const SimBox& b) { write_png_header(b, project + "/slides/a.png", 9000, 9000); }, false,
      "load pixmap failed...\n"},
@@ -314,8 +316,8 @@ TEST(Player, ANameTheFileNoLongerListsStartsNothing) {
 TEST(Player, DrawsOnlyWhatTheCentredWindowShows) {
     SimBox box;
     make_project(box, project, {"big.png", "small.png"});
-    write_png(box, project + "/slides/big.png", 2000, 1000);
-    write_png(box, project + "/slides/small.png", 100, 50);
+    write_position_png(box, project + "/slides/big.png", 2000, 1000);
+    write_position_png(box, project + "/slides/small.png", 100, 50);
     Kiosk k(box);
     open_project(k);
     ASSERT_TRUE(play_from_start());
@@ -362,7 +364,7 @@ TEST(Player, AThousandStepsHoldFdsAndMemoryFlat) {
     SimBox box;
     make_project(box, project, {"a.png", "b.png", "c.png"});
     for (const char* s : {"a.png", "b.png", "c.png"})
-        write_png(box, project + "/slides/" + s, 1200, 900);
+        write_position_png(box, project + "/slides/" + s, 1200, 900);
     Kiosk k(box);
     open_project(k);
     ASSERT_TRUE(play_from_start());

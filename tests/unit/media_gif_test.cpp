@@ -263,10 +263,7 @@ TEST(GifDecode, LeavesWhatItDoesNotHandleToTheGeneralLoader) {
     }
 
     std::string png = dir.path + "/not_a_gif.png";
-    GdkPixbuf* p = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, 4, 4);
-    gdk_pixbuf_fill(p, 0x336699ff);
-    ASSERT_TRUE(gdk_pixbuf_save(p, png.c_str(), "png", nullptr, nullptr));
-    g_object_unref(p);
+    write_png(png, 4, 4, {2, 8});
     EXPECT_EQ(gif_decode(png, 32767, 64LL * 1024 * 1024), nullptr);
     EXPECT_EQ(gif_decode(dir.path + "/missing.gif", 32767, 64LL * 1024 * 1024), nullptr);
 }

@@ -34,6 +34,27 @@ int test_pattern(int x, int y, int c, int w, int h) {
     }
 }
 
+namespace {
+
+// The scans in libjpeg's form, for a compression's scan_info.
+std::vector<jpeg_scan_info> scan_script(const std::vector<JpegScan>& scans) {
+    std::vector<jpeg_scan_info> script;
+    for (const JpegScan& s : scans) {
+        jpeg_scan_info i{};
+        i.comps_in_scan = int(s.components.size());
+        for (std::size_t k = 0; k < s.components.size(); ++k)
+            i.component_index[k] = s.components[k];
+        i.Ss = s.ss;
+        i.Se = s.se;
+        i.Ah = s.ah;
+        i.Al = s.al;
+        script.push_back(i);
+    }
+    return script;
+}
+
+} // namespace
+
 void write_jpeg(const std::string& path, int w, int h, const JpegOptions& o) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
     ASSERT_NE(f, nullptr);
@@ -52,8 +73,14 @@ void write_jpeg(const std::string& path, int w, int h, const JpegOptions& o) {
         c.comp_info[0].h_samp_factor = o.h_sampling;
         c.comp_info[0].v_samp_factor = o.v_sampling;
     }
-    if (o.progressive)
+    std::vector<jpeg_scan_info> script = scan_script(o.scans);
+    if (o.progressive && script.empty())
         jpeg_simple_progression(&c);
+    if (o.progressive && !script.empty()) {
+        c.scan_info = script.data();
+        c.num_scans = int(script.size());
+    }
+    c.optimize_coding = o.optimize ? TRUE : FALSE;
     c.restart_interval = unsigned(o.restart_interval);
     jpeg_start_compress(&c, TRUE);
     std::vector<JSAMPLE> row(std::size_t(w) * c.input_components);
@@ -92,18 +119,7 @@ void rewrite_jpeg(const std::string& path, const std::vector<JpegScan>& scans,
         }
     }
     jpeg_copy_critical_parameters(&src, &dst);
-    std::vector<jpeg_scan_info> script;
-    for (const JpegScan& s : scans) {
-        jpeg_scan_info i{};
-        i.comps_in_scan = int(s.components.size());
-        for (std::size_t k = 0; k < s.components.size(); ++k)
-            i.component_index[k] = s.components[k];
-        i.Ss = s.ss;
-        i.Se = s.se;
-        i.Ah = s.ah;
-        i.Al = s.al;
-        script.push_back(i);
-    }
+    std::vector<jpeg_scan_info> script = scan_script(scans);
     dst.scan_info = script.data();
     dst.num_scans = int(script.size());
     std::string out_path = path + ".new";
@@ -186,6 +202,8 @@ void write_png(const std::string& path, int w, int h, const PngOptions& o) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
     png_init_io(png, f);
+    if (o.compression_level >= 0)
+        png_set_compression_level(png, o.compression_level);
     png_set_IHDR(png, info, png_uint_32(w), png_uint_32(h), o.depth, o.colour,
                  o.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -250,6 +268,19 @@ void write_png(const std::string& path, int w, int h, const PngOptions& o) {
     std::fclose(f);
 }
 
+bool write_saved_picture(const std::string& path, int w, int h, bool alpha, const char* format) {
+    GdkPixbuf* picture = gdk_pixbuf_new(GDK_COLORSPACE_RGB, alpha, 8, w, h);
+    const int channels = gdk_pixbuf_get_n_channels(picture);
+    for (int y = 0; y < h; ++y) {
+        guchar* row = gdk_pixbuf_get_pixels(picture) + y * gdk_pixbuf_get_rowstride(picture);
+        for (int x = 0; x < w * channels; ++x)
+            row[x] = guchar((x * 37 + y * 11 + (x * y) % 7) & 0xff);
+    }
+    const bool saved = gdk_pixbuf_save(picture, path.c_str(), format, nullptr, nullptr);
+    g_object_unref(picture);
+    return saved;
+}
+
 void write_bytes(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
@@ -279,6 +310,37 @@ int region_difference(GdkPixbuf* part, GdkPixbuf* whole, int x, int y, int w, in
     int difference = max_difference(part, region);
     g_object_unref(region);
     return difference;
+}
+
+std::vector<PictureRegion> test_regions(int w, int h) {
+    std::vector<PictureRegion> out = {{0, 0, w, h},         {0, 0, 1, 1},
+                                      {w - 1, h - 1, 1, 1}, {w / 3, 0, 7, h},
+                                      {0, h / 2, w, 3},     {w / 5 + 1, h / 7 + 3, w / 2, h / 2}};
+    if (w > 1024 && h > 768)
+        out.push_back({(w - 1024) / 2, (h - 768) / 2, 1024, 768});
+    for (PictureRegion& r : out) { // small pictures: the strips end at the edges
+        r.x = std::min(r.x, w - 1);
+        r.y = std::min(r.y, h - 1);
+        r.w = std::max(1, std::min(r.w, w - r.x));
+        r.h = std::max(1, std::min(r.h, h - r.y));
+    }
+    return out;
+}
+
+void expect_regions_identical(const std::string& path, RegionDecoder decode,
+                              const std::string& what, const std::vector<PictureRegion>& regions) {
+    GdkPixbuf* whole = gdk_pixbuf_new_from_file(path.c_str(), nullptr);
+    ASSERT_NE(whole, nullptr) << what;
+    int w = gdk_pixbuf_get_width(whole), h = gdk_pixbuf_get_height(whole);
+    for (const PictureRegion& r : regions.empty() ? test_regions(w, h) : regions) {
+        GdkPixbuf* region = decode(path, r.x, r.y, r.w, r.h);
+        ASSERT_NE(region, nullptr)
+            << what << " at " << r.x << "," << r.y << " " << r.w << "x" << r.h;
+        EXPECT_EQ(region_difference(region, whole, r.x, r.y, r.w, r.h), 0)
+            << what << " at " << r.x << "," << r.y << " " << r.w << "x" << r.h;
+        g_object_unref(region);
+    }
+    g_object_unref(whole);
 }
 
 long differing_pixels(GdkDrawable* a, GdkDrawable* b, int w, int h) {

@@ -21,12 +21,23 @@ struct MediaTempDir {
 // The value of channel c of a photograph-like test picture at (x, y).
 int test_pattern(int x, int y, int c, int w, int h);
 
+// One scan of a progressive JPEG: its components (indexes), its band of
+// coefficients Ss..Se and its successive approximation bits Ah, Al.
+struct JpegScan {
+    std::vector<int> components;
+    int ss, se, ah, al;
+};
+
 struct JpegOptions {
     bool progressive = false;
     bool grey = false;
     int h_sampling = 2, v_sampling = 2; // of the luminance: 2 x 2 is 4:2:0
     int restart_interval = 0;           // in units of the largest blocks
     bool cmyk = false;                  // four components, Adobe's inverted CMYK
+    bool optimize = false;              // Huffman tables made for the picture
+    // A progressive file's scans; none: libjpeg's simple progression.
+    // (libjpeg makes the tables of every progressive file for its picture.)
+    std::vector<JpegScan> scans = {};
 };
 void write_jpeg(const std::string& path, int w, int h, const JpegOptions& options);
 
@@ -34,12 +45,6 @@ void write_jpeg(const std::string& path, int w, int h, const JpegOptions& option
 // up to the end of image) repeated `times` times more.
 std::string repeat_last_scan(const std::string& jpeg, int times);
 
-// One scan of a progressive JPEG: its components (indexes), its band of
-// coefficients Ss..Se and its successive approximation bits Ah, Al.
-struct JpegScan {
-    std::vector<int> components;
-    int ss, se, ah, al;
-};
 // Every block of a JPEG's component `c`, at (bx, by) in blocks, as its 64
 // quantized coefficients in natural order.
 using CoefficientEdit = std::function<void(int c, int bx, int by, short* block)>;
@@ -68,9 +73,14 @@ struct PngOptions {
     int colour = 2; // PNG colour type: 0 grey, 2 RGB, 3 palette, 4 grey + alpha, 6 RGBA
     int depth = 8;
     bool interlaced = false;
-    bool transparency = false; // a tRNS chunk
+    bool transparency = false;  // a tRNS chunk
+    int compression_level = -1; // zlib's, -1 for its default
 };
 void write_png(const std::string& path, int w, int h, const PngOptions& options);
+
+// A picture of w x h whose every byte varies with its place, saved by
+// gdk-pixbuf in `format` ("png", "jpeg", ...); false when it cannot save it.
+bool write_saved_picture(const std::string& path, int w, int h, bool alpha, const char* format);
 
 void write_bytes(const std::string& path, const std::string& bytes);
 std::string read_bytes(const std::string& path);
@@ -81,6 +91,23 @@ int max_difference(GdkPixbuf* a, GdkPixbuf* b);
 
 // max_difference of `part` against the region (x, y, w, h) of `whole`.
 int region_difference(GdkPixbuf* part, GdkPixbuf* whole, int x, int y, int w, int h);
+
+// A region of a picture, in pixels.
+struct PictureRegion {
+    int x, y, w, h;
+};
+
+// Regions of a w x h picture: the part a 1024 x 768 view shows when the
+// picture is larger, the corners, single pixels, strips, the whole.
+std::vector<PictureRegion> test_regions(int w, int h);
+
+using RegionDecoder = GdkPixbuf* (*)(const std::string&, int, int, int, int);
+
+// Each region (those of test_regions when none are given) decoded from the
+// file against the same region of gdk-pixbuf's decode of the whole picture.
+void expect_regions_identical(const std::string& path, RegionDecoder decode,
+                              const std::string& what,
+                              const std::vector<PictureRegion>& regions = {});
 
 // The pixels that differ between the top-left w x h of two drawables (the
 // screen tests: what went to the X server).
