@@ -54,7 +54,7 @@ void expect_gdk_pixbufs_pixels(const std::string& path) {
 
 TEST(SlideUpload, EveryLayoutGivesGdkPixbufsPixels) {
     gtk_init(nullptr, nullptr);
-    MediaTempDir dir;
+    TempDir dir("ombrix-media-");
     struct Case {
         const char* name;
         std::function<void(const std::string&)> write;
@@ -153,7 +153,7 @@ TEST(SlideUpload, EveryLayoutGivesGdkPixbufsPixels) {
 
 TEST(SlideUpload, DamagedAndForeignFilesAreRefusedAsBefore) {
     gtk_init(nullptr, nullptr);
-    MediaTempDir dir;
+    TempDir dir("ombrix-media-");
     std::string png = dir.file("good.png"), jpeg = dir.file("good.jpg");
     write_png(png, 40, 30, {6, 8});
     write_jpeg(jpeg, 40, 30, {});
@@ -192,7 +192,7 @@ TEST(SlideUpload, AJpegOfMoreScansThanTheLimitIsRefusedWhereverTheScansLie) {
     // of the slide's path reads first: the slide is refused all the same,
     // as is one whose refinement scan repeats; 64 scans are shown.
     gtk_init(nullptr, nullptr);
-    MediaTempDir dir;
+    TempDir dir("ombrix-media-");
     unsetenv("OMBRIX_SYSROOT"); // the files are the host's
     std::string path = dir.file("scans.jpg");
     for (int count : {JPEG_SCANS_MAX, JPEG_SCANS_MAX + 1}) {
@@ -217,7 +217,7 @@ TEST(SlideUpload, APixmapTheServerRefusesIsAFailedLoad) {
     if (!std::getenv("OMBRIX_TEST_X_SHORT_OF_MEMORY"))
         GTEST_SKIP() << "for an X server short of memory";
     gtk_init(nullptr, nullptr);
-    MediaTempDir dir;
+    TempDir dir("ombrix-media-");
     unsetenv("OMBRIX_SYSROOT"); // the files are the host's
     const std::string wide = dir.file("wide.png"), small = dir.file("small.png");
     write_png(wide, 32767, 2048, {0, 8, false, false, 1});

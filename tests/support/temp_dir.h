@@ -27,6 +27,8 @@ class TempDir {
     TempDir& operator=(const TempDir&) = delete;
 
     const std::string& path() const { return path_; }
+    // NAME inside the folder.
+    std::string file(std::string_view name) const { return path_ + "/" + std::string(name); }
     // Left in place at the end (to look at after a failed test).
     void keep() { keep_ = true; }
 

@@ -125,7 +125,7 @@ void expect_identical(const std::string& path, const BandDecoder& decode, const 
 } // namespace
 
 TEST(Bands, JpegOfEveryLayoutGivesTheWholeDecodesPixels) {
-    MediaTempDir dir;
+    TempDir dir("ombrix-media-");
     struct Case {
         const char* name;
         int w, h;
@@ -147,7 +147,7 @@ TEST(Bands, JpegOfEveryLayoutGivesTheWholeDecodesPixels) {
 }
 
 TEST(Bands, PngOfEveryLayoutGivesTheWholeDecodesPixels) {
-    MediaTempDir dir;
+    TempDir dir("ombrix-media-");
     struct Case {
         const char* name;
         int w, h;
@@ -177,7 +177,7 @@ TEST(Bands, PngOfEveryLayoutGivesTheWholeDecodesPixels) {
 }
 
 TEST(Bands, RefuseWhatTheRegionDecodersRefuse) {
-    MediaTempDir dir;
+    TempDir dir("ombrix-media-");
     std::string png = dir.file("good.png"), jpeg = dir.file("good.jpg"),
                 interlaced = dir.file("interlaced.png");
     write_png(png, 40, 30, {6, 8});
@@ -218,7 +218,7 @@ TEST(Bands, RefuseWhatTheRegionDecodersRefuse) {
 }
 
 TEST(ImageCheck, FirstBytesSayWhatTheWholeFileSays) {
-    MediaTempDir dir;
+    TempDir dir("ombrix-media-");
     std::string jpeg = dir.file("a.jpg"), progressive = dir.file("p.jpg"), png = dir.file("a.png");
     write_jpeg(jpeg, 640, 480, {});
     write_jpeg(progressive, 320, 200, {true});
@@ -265,7 +265,7 @@ TEST(ImageCheck, AJpegsFirstBytesLeaveItsScansUnsettled) {
     // The check walks every scan of a JPEG: its first 64 kB, which hold only
     // some of them, never pass it, and the band decoder's own guard refuses
     // what the whole file's check refuses.
-    MediaTempDir dir;
+    TempDir dir("ombrix-media-");
     std::string path = dir.file("scans.jpg");
     for (int count : {JPEG_SCANS_MAX, JPEG_SCANS_MAX + 1}) {
         SCOPED_TRACE(count);

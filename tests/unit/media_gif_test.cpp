@@ -63,8 +63,8 @@ GifPixelType pixel(const GifSpec& s, int x, int y, int frame) {
     return GifPixelType((x * 7 + y * 3 + frame) % s.colours);
 }
 
-std::string write_gif(const MediaTempDir& dir, const char* name, const GifSpec& s) {
-    std::string path = dir.path + "/" + name;
+std::string write_gif(const TempDir& dir, const char* name, const GifSpec& s) {
+    std::string path = dir.path() + "/" + name;
     int error = 0;
     GifFileType* gif = EGifOpenFileName(path.c_str(), false, &error);
     EXPECT_TRUE(gif);
@@ -118,7 +118,7 @@ std::string write_gif(const MediaTempDir& dir, const char* name, const GifSpec& 
 // A 2 x 2 GIF of four colours whose picture data is `codes`, each a code
 // and its width in bits, packed least significant bit first as the format
 // packs them (minimum code size 2: clear is 4, end is 5).
-std::string lzw_gif(const MediaTempDir& dir, const char* name,
+std::string lzw_gif(const TempDir& dir, const char* name,
                     const std::vector<std::pair<int, int>>& codes) {
     std::string data;
     unsigned bits = 0;
@@ -137,7 +137,7 @@ std::string lzw_gif(const MediaTempDir& dir, const char* name,
     gif += char(data.size());
     gif += data;
     gif += std::string("\x00;", 2);
-    std::string path = dir.path + "/" + name;
+    std::string path = dir.path() + "/" + name;
     write_bytes(path, gif);
     return path;
 }
@@ -214,7 +214,7 @@ TEST(GifDecode, FeaturesHaveGdkPixbufsPixels) {
              s.sh = s.fh = 257;
          })},
     };
-    MediaTempDir dir;
+    TempDir dir("ombrix-media-");
     for (const auto& c : cases)
         expect_same_as_gdk_pixbuf(write_gif(dir, c.name, c.spec));
     // A code for the string being made (the last one and its own first
@@ -226,7 +226,7 @@ TEST(GifDecode, FeaturesHaveGdkPixbufsPixels) {
 }
 
 TEST(GifDecode, LeavesWhatItDoesNotHandleToTheGeneralLoader) {
-    MediaTempDir dir;
+    TempDir dir("ombrix-media-");
     std::string animation = write_gif(dir, "animation.gif", [] {
         GifSpec s;
         s.frames = 2;
@@ -244,7 +244,7 @@ TEST(GifDecode, LeavesWhatItDoesNotHandleToTheGeneralLoader) {
 
     // Cut short inside the picture data.
     std::string bytes = read_bytes(plain);
-    std::string cut = dir.path + "/cut.gif";
+    std::string cut = dir.path() + "/cut.gif";
     write_bytes(cut, bytes.substr(0, bytes.size() / 2));
     EXPECT_EQ(gif_decode(cut, 32767, 64LL * 1024 * 1024), nullptr);
 
@@ -262,8 +262,8 @@ TEST(GifDecode, LeavesWhatItDoesNotHandleToTheGeneralLoader) {
             << name;
     }
 
-    std::string png = dir.path + "/not_a_gif.png";
+    std::string png = dir.path() + "/not_a_gif.png";
     write_png(png, 4, 4, {2, 8});
     EXPECT_EQ(gif_decode(png, 32767, 64LL * 1024 * 1024), nullptr);
-    EXPECT_EQ(gif_decode(dir.path + "/missing.gif", 32767, 64LL * 1024 * 1024), nullptr);
+    EXPECT_EQ(gif_decode(dir.path() + "/missing.gif", 32767, 64LL * 1024 * 1024), nullptr);
 }

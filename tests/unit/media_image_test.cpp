@@ -213,7 +213,7 @@ int load_in_child(const std::string& path, int view_w, int view_h, int w, int h)
 } // namespace
 
 TEST(ImageLoad, CraftedFilesAreRefusedOrShownWithoutExhaustingMemory) {
-    MediaTempDir dir;
+    TempDir dir("ombrix-media-");
     std::string good_png = dir.file("good.png");
     write_png(good_png, 40, 30, {6, 8});
     std::string good_jpeg = dir.file("good.jpg");
@@ -340,12 +340,12 @@ TEST(ImageLoad, CraftedFilesAreRefusedOrShownWithoutExhaustingMemory) {
         }
         EXPECT_EQ(load_in_child(path, c.view_w, c.view_h, c.w, c.h), int(c.expect)) << c.name;
     }
-    EXPECT_EQ(load_in_child(dir.path, 0, 0, 0, 0), 0) << "a directory";
+    EXPECT_EQ(load_in_child(dir.path(), 0, 0, 0, 0), 0) << "a directory";
     EXPECT_EQ(load_in_child(dir.file("missing.png"), 0, 0, 0, 0), 0) << "a missing file";
 }
 
 TEST(ImageLoad, ShowsTheCentreOfALargePictureAndTheWholeOfASmallOne) {
-    MediaTempDir dir;
+    TempDir dir("ombrix-media-");
     std::string path = dir.file("photo.png");
     write_png(path, 1301, 997, {2, 8});
     GdkPixbuf* whole = gdk_pixbuf_new_from_file(path.c_str(), nullptr);
@@ -369,7 +369,7 @@ TEST(ImageLoad, ShowsTheCentreOfALargePictureAndTheWholeOfASmallOne) {
 }
 
 TEST(ImageCheck, ReadsTheSizeEveryFormatDecodesTo) {
-    MediaTempDir dir;
+    TempDir dir("ombrix-media-");
     struct Case {
         std::string bytes;
         ImageFormat format;
@@ -394,7 +394,7 @@ TEST(ImageCheck, ReadsTheSizeEveryFormatDecodesTo) {
 }
 
 TEST(XpmIcon, OnlyAnXpmWithinTheLimitsIsHandedToTheToolkit) {
-    MediaTempDir dir;
+    TempDir dir("ombrix-media-");
     struct Case {
         const char* name;
         std::string bytes;
@@ -435,7 +435,7 @@ TEST(ImageLoad, EveryPictureOfTheDemoSkinAsAWholeDecodeGivesIt) {
 }
 
 TEST(ImageCheck, BoundsTheDataOfAGifFrameByItsPixels) {
-    MediaTempDir dir;
+    TempDir dir("ombrix-media-");
     // gif_codes' data for 64 x 48: 2304 bytes of codes, the end code's byte.
     const long codes = (64L * 48 * 6 + 3 + 7) / 8;
     const long most = long(gif_frame_data_max(64L * 48));

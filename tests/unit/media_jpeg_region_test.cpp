@@ -71,7 +71,7 @@ JpegOptions progressive(int h, int v, std::vector<JpegScan> scans, int restart =
 } // namespace
 
 TEST(JpegRegion, GivesTheWholeDecodesPixelsForEveryRegion) {
-    MediaTempDir dir;
+    TempDir dir("ombrix-media-");
     std::string path = dir.file("photo.jpg");
     write_jpeg(path, 2001, 1203, {});
     GdkPixbuf* whole = gdk_pixbuf_new_from_file(path.c_str(), nullptr);
@@ -96,18 +96,18 @@ TEST(JpegRegion, GivesTheWholeDecodesPixelsForEveryRegion) {
 }
 
 TEST(JpegRegion, LeavesOtherFilesToTheWholeDecode) {
-    MediaTempDir dir;
+    TempDir dir("ombrix-media-");
     std::string baseline = dir.file("baseline.jpg");
     write_jpeg(baseline, 300, 200, {});
-    std::string not_jpeg = dir.path + "/slide.png";
+    std::string not_jpeg = dir.path() + "/slide.png";
     write_bytes(not_jpeg, "\x89PNG\r\n\x1a\n");
-    std::string truncated = dir.path + "/cut.jpg";
+    std::string truncated = dir.path() + "/cut.jpg";
     write_bytes(truncated, read_bytes(baseline).substr(0, 200));
     EXPECT_EQ(jpeg_region_decode(not_jpeg, 0, 0, 10, 10), nullptr);
-    EXPECT_EQ(jpeg_region_decode(dir.path + "/missing.jpg", 0, 0, 10, 10), nullptr);
+    EXPECT_EQ(jpeg_region_decode(dir.path() + "/missing.jpg", 0, 0, 10, 10), nullptr);
     EXPECT_EQ(jpeg_region_decode(baseline, 250, 0, 100, 10), nullptr) << "region outside the image";
     // A progressive file is decoded too, with the pixels of a whole decode.
-    std::string progressive = dir.path + "/progressive.jpg";
+    std::string progressive = dir.path() + "/progressive.jpg";
     write_jpeg(progressive, 300, 200, {true});
     auto decodes = [](const std::string& path) {
         GdkPixbuf* p = jpeg_region_decode(path, 0, 0, 100, 100);
@@ -132,7 +132,7 @@ TEST(JpegRegion, LeavesOtherFilesToTheWholeDecode) {
 }
 
 TEST(JpegRegion, BaselineAndProgressiveGiveTheWholeDecodesPixels) {
-    MediaTempDir dir;
+    TempDir dir("ombrix-media-");
     struct Case {
         const char* name;
         JpegOptions options;
@@ -162,7 +162,7 @@ TEST(JpegRegion, BaselineAndProgressiveGiveTheWholeDecodesPixels) {
 }
 
 TEST(JpegRegion, ProgressiveKeepsTheRegionsCoefficientsOnly) {
-    MediaTempDir dir;
+    TempDir dir("ombrix-media-");
     // 5000 x 4000 at 4:4:4: decoded whole, its coefficients take 120 MB until
     // the last scan, past the budget; cut to the view, 15 MB.
     std::string path = dir.file("large.jpg");
@@ -179,7 +179,7 @@ TEST(JpegRegion, ProgressiveKeepsTheRegionsCoefficientsOnly) {
 }
 
 TEST(JpegRegion, ProgressiveFilesOffTheStandardsPathAreLeftToTheLibrary) {
-    MediaTempDir dir;
+    TempDir dir("ombrix-media-");
     std::string path = dir.file("photo.jpg");
     write_jpeg(path, 300, 200, {true});
     std::string bytes = read_bytes(path);
@@ -209,7 +209,7 @@ TEST(JpegRegion, CoefficientsOutsideBaselinesRangeAreLeftToTheLibrary) {
     // tables cannot code (AC sizes over 10 bits, DC differences over 11): the
     // cut would write a corrupt file, so the library decodes them. Each shown
     // region equals the whole decode's.
-    MediaTempDir dir;
+    TempDir dir("ombrix-media-");
     struct Case {
         const char* name;
         CoefficientEdit edit;
@@ -281,7 +281,7 @@ TEST(JpegRegion, MoreScansThanTheLimitOrARepeatedRefinementAreRefused) {
     // the structure check, by the program's reader and by the library's
     // decode (its progress monitor and warnings), so that none of them runs
     // without bound.
-    MediaTempDir dir;
+    TempDir dir("ombrix-media-");
     std::string path = dir.file("scans.jpg");
     auto scans = [&](int count) {
         write_jpeg(path, 300, 200, {false, true, 1, 1});
@@ -323,7 +323,7 @@ TEST(JpegRegion, MoreScansThanTheLimitOrARepeatedRefinementAreRefused) {
 }
 
 TEST(JpegRegion, CmykIsDecodedWholeWithTheToolkitsPixels) {
-    MediaTempDir dir;
+    TempDir dir("ombrix-media-");
     for (bool progressive : {false, true}) {
         std::string path = dir.file("cmyk.jpg");
         write_jpeg(path, 300, 200, {progressive, false, 1, 1, 0, true});
@@ -339,7 +339,7 @@ TEST(JpegRegion, CmykIsDecodedWholeWithTheToolkitsPixels) {
 }
 
 TEST(JpegRegion, EveryScanScriptAndSamplingGivesTheWholeDecodesPixels) {
-    MediaTempDir dir;
+    TempDir dir("ombrix-media-");
     constexpr int GREY = 0, COLOUR = 3;
     struct Case {
         const char* name;

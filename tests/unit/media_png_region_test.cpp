@@ -9,7 +9,7 @@
 #include <utility>
 
 TEST(PngRegion, EveryLayoutGivesTheWholeDecodesPixels) {
-    MediaTempDir dir;
+    TempDir dir("ombrix-media-");
     struct Case {
         const char* name;
         PngOptions options;
@@ -60,7 +60,7 @@ TEST(PngRegion, EveryLayoutGivesTheWholeDecodesPixels) {
 }
 
 TEST(PngRegion, RefusesWhatItCannotDecode) {
-    MediaTempDir dir;
+    TempDir dir("ombrix-media-");
     std::string good = dir.file("good.png");
     write_png(good, 40, 30, {2, 8});
     EXPECT_EQ(png_region_decode(good, 30, 0, 11, 1), nullptr) << "region outside the picture";

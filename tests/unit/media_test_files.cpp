@@ -12,15 +12,6 @@
 #include <jpeglib.h>
 #include <png.h>
 
-MediaTempDir::MediaTempDir() {
-    char tmpl[] = "/tmp/ombrix-media-XXXXXX";
-    path = mkdtemp(tmpl);
-}
-
-MediaTempDir::~MediaTempDir() {
-    std::system(("rm -rf '" + path + "'").c_str());
-}
-
 int test_pattern(int x, int y, int c, int w, int h) {
     switch (c) {
     case 0:

@@ -5,18 +5,11 @@
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gdk/gdk.h>
 
+#include "tests/support/temp_dir.h"
+
 #include <functional>
 #include <string>
 #include <vector>
-
-struct MediaTempDir {
-    std::string path;
-    MediaTempDir();
-    ~MediaTempDir();
-    MediaTempDir(const MediaTempDir&) = delete;
-    MediaTempDir& operator=(const MediaTempDir&) = delete;
-    std::string file(const std::string& name) const { return path + "/" + name; }
-};
 
 // The value of channel c of a photograph-like test picture at (x, y).
 int test_pattern(int x, int y, int c, int w, int h);

@@ -2,6 +2,7 @@
 // messages, the two list-file readers and the default password setting.
 #include "device/settings.h"
 #include "remote/remote_tool.h"
+#include "tests/support/capture.h"
 #include "tests/support/sim_box.h"
 
 #include <gtest/gtest.h>
@@ -85,14 +86,14 @@ TEST(RemoteTool, ListReadersFollowTheirLimitsAndWordRules) {
         static std::array<std::string, HISTORY_LIST_MAX> names, addresses;
         names.fill("stale");
         addresses.fill("stale");
-        testing::internal::CaptureStderr();
+        OutputCapture capture(STDERR_FILENO);
         int n =
             history
                 ? history_list_read(names, addresses)
                 : remote_list_read(
                       std::span<std::string, REMOTE_LIST_MAX>(names.data(), REMOTE_LIST_MAX),
                       std::span<std::string, REMOTE_LIST_MAX>(addresses.data(), REMOTE_LIST_MAX));
-        std::string err = testing::internal::GetCapturedStderr();
+        std::string err = capture.finish();
         EXPECT_EQ(n, c.expected);
         for (std::size_t i = 0; i < c.first.size(); ++i) {
             EXPECT_EQ(names[i], c.first[i].first) << i;

@@ -2,6 +2,7 @@
 // folders, and the play list.
 #include "slides/project_store.h"
 #include "tests/screen/slides_fixture.h"
+#include "tests/support/capture.h"
 
 #include <gtest/gtest.h>
 
@@ -17,10 +18,9 @@ std::vector<std::string> entries(GList* list) {
 }
 
 std::string read_traced(const std::string& path) {
-    testing::internal::CaptureStdout();
+    OutputCapture capture;
     read_project_file(path);
-    std::fflush(stdout);
-    return testing::internal::GetCapturedStdout();
+    return capture.finish();
 }
 
 } // namespace
@@ -133,10 +133,10 @@ TEST(PlayList, CopyShuffleAndFind) {
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(sorted, expected);
 
-    testing::internal::CaptureStdout();
+    OutputCapture capture;
     build_play_list(false);
     find_in_play_list("s1");
-    std::string out = testing::internal::GetCapturedStdout();
+    std::string out = capture.finish();
     EXPECT_NE(out.find("free current_play_list\nstart with -s1-\n-s0-\n-s1-\nfind\n"),
               std::string::npos)
         << out;
@@ -150,9 +150,9 @@ TEST(PlayList, AnEmptyFileGivesNoList) {
     SimBox box;
     box.write("/slides/p/prj.prj", "");
     project_file_path = "/slides/p/prj.prj";
-    testing::internal::CaptureStdout();
+    OutputCapture capture;
     EXPECT_FALSE(build_play_list(true));
-    std::string out = testing::internal::GetCapturedStdout();
+    std::string out = capture.finish();
     EXPECT_NE(out.find("new a play list failed...\n"), std::string::npos) << out;
     EXPECT_EQ(play_position, nullptr);
     EXPECT_EQ(current_play_list, nullptr);
@@ -170,9 +170,9 @@ TEST(ProjectStore, APathWithoutRoomForItsProjectFileIsNeverCut) {
         const std::string dir = make_deep_dir(box, c.length, fill++);
         ASSERT_EQ(dir.size(), c.length);
         make_project(box, dir, {"a.png"});
-        testing::internal::CaptureStderr();
+        OutputCapture capture(STDERR_FILENO);
         const bool selected = project_select(dir);
-        const std::string err = testing::internal::GetCapturedStderr();
+        const std::string err = capture.finish();
         EXPECT_EQ(selected, c.fits) << c.length;
         EXPECT_EQ(project_dir, dir) << c.length; // whole, for the delete
         if (c.fits) {
