@@ -100,13 +100,6 @@ bool plain_true_colour(const GdkVisual* v) {
            v->green_mask == 0xff00 && v->blue_mask == 0xff;
 }
 
-// An image for such a visual whose pixels are held in 32 bits at the host's
-// byte order: a pixel is then 0x00RRGGBB.
-bool host_order_pixels(const GdkImage* image) {
-    const GdkByteOrder host = G_BYTE_ORDER == G_LITTLE_ENDIAN ? GDK_LSB_FIRST : GDK_MSB_FIRST;
-    return image->bpp == 4 && image->byte_order == host;
-}
-
 // One row of RGB or RGBA bytes as 32-bit pixels 0x00RRGGBB in the host's
 // byte order; alpha is left out.
 template <int channels> void row_to_pixels(const guchar* in, guchar* out, int w) {

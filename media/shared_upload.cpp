@@ -6,13 +6,12 @@
 // After Xlib, which gdkx.h brings in.
 #include <X11/extensions/XShm.h>
 
-namespace {
-
-// 32-bit pixels in the host's byte order, as the decoders write them.
 bool host_order_pixels(const GdkImage* image) {
     const GdkByteOrder host = G_BYTE_ORDER == G_LITTLE_ENDIAN ? GDK_LSB_FIRST : GDK_MSB_FIRST;
     return image->bpp == 4 && image->byte_order == host;
 }
+
+namespace {
 
 // Two bands of rows in memory shared with the X server, kept from one slide
 // to the next (512 kB for a view 1024 pixels wide): while the server copies

@@ -7,6 +7,11 @@
 
 #include <functional>
 
+// Whether the image holds its pixels in 32 bits at the host's byte order, as
+// the decoders write them: for a plain true-colour visual a pixel is then
+// 0x00RRGGBB.
+bool host_order_pixels(const GdkImage* image);
+
 // Runs `decode` of a picture w pixels wide on rows that go straight into
 // `pixmap` (through `gc`) by two bands of memory shared with the X server,
 // made on the first call for views view_w pixels wide and kept: while the
