@@ -1,7 +1,8 @@
 // Handles that release what they hold when they go out of scope: a file
 // descriptor, a C stream, a directory stream, memory from malloc (realpath,
-// and the buffer that getline and open_memstream grow). The toolkit's own (g_free, GObject
-// references) are in ui/handle.h, which includes this one.
+// and the buffer that getline and open_memstream grow). The toolkit's own
+// (g_free, GObject references) are in media/gobject_handle.h; ui/handle.h
+// gathers both.
 #pragma once
 
 #include <cstddef>
