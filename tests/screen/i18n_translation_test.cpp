@@ -21,6 +21,7 @@
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -159,12 +160,16 @@ void use_deployment_fonts(const SimBox& box) {
                        "  <include ignore_missing=\"yes\">/etc/fonts/conf.d</include>\n"
                        "</fontconfig>\n";
     box.write("/.fonts/fonts.conf", conf);
-    std::string links = "mkdir -p '" + dir + "/files'";
+    const std::filesystem::path files = dir + "/files";
+    std::error_code error;
+    std::filesystem::create_directories(files, error);
+    ASSERT_FALSE(error) << files << ": " << error.message();
     for (const char* f : deployment_fonts) {
         ASSERT_TRUE(std::ifstream(f)) << f << " is missing: run scripts/install-deps";
-        links += std::string(" && ln -s '") + f + "' '" + dir + "/files/'";
+        const std::filesystem::path font(f);
+        std::filesystem::create_symlink(font, files / font.filename(), error);
+        ASSERT_FALSE(error) << f << ": " << error.message();
     }
-    ASSERT_EQ(std::system(links.c_str()), 0);
     setenv("FONTCONFIG_FILE", (dir + "/fonts.conf").c_str(), 1);
 }
 
