@@ -140,7 +140,7 @@ bool decode_into(Decode& d, int x, int y, int w, int h) {
 
 // Sets the decode up and runs it; false where decode_into refuses the file
 // or libjpeg stops with an error.
-bool run(Decode& d, int x, int y, int w, int h) {
+bool decode_start(Decode& d, int x, int y, int w, int h) {
     d.cinfo.err = jpeg_errors_init(d.err);
     if (setjmp(d.err.escape))
         return false;
@@ -151,8 +151,8 @@ bool run(Decode& d, int x, int y, int w, int h) {
 }
 
 // The region of a file, or of the bytes of one.
-GdkPixbuf* decode(const std::string& path, const std::vector<unsigned char>* memory, int x, int y,
-                  int w, int h) {
+GdkPixbuf* decode_pixbuf(const std::string& path, const std::vector<unsigned char>* memory, int x,
+                         int y, int w, int h) {
     Decode d;
     if (memory) {
         d.memory = memory->data();
@@ -160,7 +160,7 @@ GdkPixbuf* decode(const std::string& path, const std::vector<unsigned char>* mem
     }
     if (!memory && !(d.file = jpeg_file_open(path)))
         return nullptr;
-    return run(d, x, y, w, h) ? d.pixbuf.release() : nullptr;
+    return decode_start(d, x, y, w, h) ? d.pixbuf.release() : nullptr;
 }
 
 // The region of a file, or of the bytes of one, into bands.
@@ -172,7 +172,7 @@ bool decode_pixels(const std::string& path, const unsigned char* bytes, std::siz
     d.out = &out;
     if (!bytes && !(d.file = jpeg_file_open(path)))
         return false;
-    return run(d, x, y, w, h);
+    return decode_start(d, x, y, w, h);
 }
 
 } // namespace
@@ -196,7 +196,7 @@ GdkPixbuf* jpeg_region_decode(const std::string& path, int x, int y, int w, int 
     // the standard's path) is decoded whole by the library, within the budget.
     ProgressiveCut cut;
     if (progressive_cut(path, x, y, w, h, cut))
-        if (GdkPixbuf* pixbuf = decode(path, &cut.jpeg, cut.x, cut.y, w, h))
+        if (GdkPixbuf* pixbuf = decode_pixbuf(path, &cut.jpeg, cut.x, cut.y, w, h))
             return pixbuf;
-    return decode(path, nullptr, x, y, w, h);
+    return decode_pixbuf(path, nullptr, x, y, w, h);
 }

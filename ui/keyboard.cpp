@@ -256,7 +256,7 @@ void type_text(GtkWidget* e, const char* text) {
 }
 
 // As BackSpace: the selection, else the one character before the cursor.
-void erase(GtkWidget* e) {
+void erase_back(GtkWidget* e) {
     GtkEditable* ed = GTK_EDITABLE(e);
     if (gtk_editable_get_selection_bounds(ed, nullptr, nullptr)) {
         gtk_editable_delete_selection(ed);
@@ -291,7 +291,7 @@ void key_clicked(GtkButton*, gpointer data) {
             mode_set(Mode::Lower);
         break;
     case KeyAction::Erase:
-        erase(e);
+        erase_back(e);
         break;
     case KeyAction::Ok:
         // What Enter does; it may change the screen, and with it the panel.
