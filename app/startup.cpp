@@ -7,6 +7,7 @@
 #include "device/i18n.h"
 #include "device/memory.h"
 #include "device/trace.h"
+#include "media/shared_upload.h"
 #include "media/xpm.h"
 #include "netconfig/netconfig.h"
 #include "remote/remote.h"
@@ -194,7 +195,10 @@ void startup(int* argc, char*** argv) {
 }
 
 int ombrix_main(int argc, char** argv) {
-    IconSession icons; // the lists' rows share their icons while the program runs
+    // For the program's run: the lists' rows share their icons, and slides
+    // go to the X server through shared memory.
+    IconSession icons;
+    UploadSession uploads;
     startup(&argc, &argv);
     gtk_main();
     return 0;

@@ -11,64 +11,82 @@ bool host_order_pixels(const GdkImage* image) {
     return image->bpp == 4 && image->byte_order == host;
 }
 
-namespace {
-
-// Two bands of rows in memory shared with the X server, kept from one slide
-// to the next (512 kB for a view 1024 pixels wide): while the server copies
-// one band into the pixmap, the decoder fills the other, and no row passes
-// through the connection.
-struct SharedBands {
+// Two bands of rows in memory shared with the X server (512 kB for a view
+// 1024 pixels wide): while the server copies one band into the pixmap, the
+// decoder fills the other, and no row passes through the connection.
+struct UploadSession::Bands {
     static constexpr int ROWS = 64;
-    bool tried = false;
     int width = 0;
-    GdkImage* band[2] = {}; // made once, never freed
+    GObjectRef<GdkImage> band[2];
     ShmSeg segment[2] = {};
     bool pending = false; // puts whose completion may not have been seen
 };
 
+namespace {
+
+using Bands = UploadSession::Bands;
+
+// The innermost open session, whose bands the uploads use.
+UploadSession* open_session = nullptr;
+
 Bool is_completion(Display*, XEvent* event, XPointer arg) {
-    auto* bands = reinterpret_cast<SharedBands*>(arg);
+    auto* bands = reinterpret_cast<Bands*>(arg);
     if (event->type != XShmGetEventBase(event->xany.display) + ShmCompletion)
         return False;
     ShmSeg seg = reinterpret_cast<XShmCompletionEvent*>(event)->shmseg;
     return seg == bands->segment[0] || seg == bands->segment[1] ? True : False;
 }
 
+// The two bands for views view_w pixels wide, or none (width 0) where the
+// server refuses the shared memory (an error of its attach): the rows then
+// go through the connection.
+std::unique_ptr<Bands> bands_make(GdkVisual* visual, int view_w) {
+    auto bands = std::make_unique<Bands>();
+    gdk_error_trap_push();
+    bool made = true;
+    for (int i = 0; i < 2 && made; ++i) {
+        bands->band[i].reset(gdk_image_new(GDK_IMAGE_SHARED, visual, view_w, Bands::ROWS));
+        made = bands->band[i] && host_order_pixels(bands->band[i].get()) &&
+               gdk_x11_image_get_ximage(bands->band[i].get())->obdata;
+        if (made)
+            bands->segment[i] = reinterpret_cast<XShmSegmentInfo*>(
+                                    gdk_x11_image_get_ximage(bands->band[i].get())->obdata)
+                                    ->shmseg;
+    }
+    gdk_flush();
+    made = gdk_error_trap_pop() == 0 && made;
+    if (made) {
+        bands->width = view_w;
+        return bands;
+    }
+    gdk_error_trap_push();
+    for (GObjectRef<GdkImage>& band : bands->band)
+        band.reset();
+    gdk_flush();
+    gdk_error_trap_pop();
+    return bands;
+}
+
 } // namespace
+
+UploadSession::UploadSession() : outer_(open_session) {
+    open_session = this;
+}
+
+UploadSession::~UploadSession() {
+    open_session = outer_;
+    // The server is done with the bands before their memory goes.
+    if (bands_ && bands_->pending)
+        gdk_display_sync(gdk_display_get_default());
+}
 
 bool shared_upload(GdkVisual* visual, int view_w, GdkPixmap* pixmap, GdkGC* gc, int w,
                    const std::function<void(const PixelRows&)>& decode) {
-    static SharedBands bands;
-    if (!bands.tried) {
-        bands.tried = true;
-        // A server that refuses the shared memory (an error of its attach)
-        // leaves the bands unmade: the rows then go through the connection.
-        gdk_error_trap_push();
-        bool made = true;
-        GObjectRef<GdkImage> made_band[2];
-        for (int i = 0; i < 2 && made; ++i) {
-            made_band[i].reset(gdk_image_new(GDK_IMAGE_SHARED, visual, view_w, SharedBands::ROWS));
-            made = made_band[i] && host_order_pixels(made_band[i].get()) &&
-                   gdk_x11_image_get_ximage(made_band[i].get())->obdata;
-            if (made)
-                bands.segment[i] = reinterpret_cast<XShmSegmentInfo*>(
-                                       gdk_x11_image_get_ximage(made_band[i].get())->obdata)
-                                       ->shmseg;
-        }
-        gdk_flush();
-        made = gdk_error_trap_pop() == 0 && made;
-        if (!made) {
-            gdk_error_trap_push();
-            for (GObjectRef<GdkImage>& band : made_band)
-                band.reset();
-            gdk_flush();
-            gdk_error_trap_pop();
-            return false;
-        }
-        for (int i = 0; i < 2; ++i)
-            bands.band[i] = made_band[i].release(); // kept for the life of the process
-        bands.width = view_w;
-    }
+    if (!open_session)
+        return false;
+    if (!open_session->bands_)
+        open_session->bands_ = bands_make(visual, view_w);
+    Bands& bands = *open_session->bands_;
     if (!bands.width || w > bands.width)
         return false;
     Display* display = gdk_x11_drawable_get_xdisplay(pixmap);
@@ -86,9 +104,10 @@ bool shared_upload(GdkVisual* visual, int view_w, GdkPixmap* pixmap, GdkGC* gc, 
     int current = 0;
     bool busy[2] = {false, false};
     auto mem = [&](int i) { return static_cast<unsigned char*>(bands.band[i]->mem); };
-    decode({mem(0), std::size_t(bands.band[0]->bpl), SharedBands::ROWS, [&](int y, int n) {
-                XShmPutImage(display, target, xgc, gdk_x11_image_get_ximage(bands.band[current]), 0,
-                             0, 0, y, unsigned(w), unsigned(n), True);
+    decode({mem(0), std::size_t(bands.band[0]->bpl), Bands::ROWS, [&](int y, int n) {
+                XShmPutImage(display, target, xgc,
+                             gdk_x11_image_get_ximage(bands.band[current].get()), 0, 0, 0, y,
+                             unsigned(w), unsigned(n), True);
                 busy[current] = bands.pending = true;
                 current ^= 1;
                 // The other band is filled next once the server is done

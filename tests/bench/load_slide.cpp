@@ -4,6 +4,7 @@
 // each followed by a round trip to the X server. For instruction counts
 // under callgrind: --toggle-collect=load_once.
 #include "media/image.h"
+#include "media/shared_upload.h"
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gdk/gdk.h>
@@ -48,6 +49,7 @@ extern "C" __attribute__((noinline)) bool load_once(bool kiosk, const char* path
 
 int main(int argc, char** argv) {
     gdk_init(&argc, &argv);
+    UploadSession uploads; // as the kiosk holds one
     if (argc < 3) {
         std::fprintf(stderr, "usage: load_slide kiosk|plain FILE [TIMES]\n");
         return 2;

@@ -6,6 +6,7 @@
 // through the pixbuf path as before.
 #include "media/image.h"
 #include "media/image_check.h"
+#include "media/shared_upload.h"
 #include "tests/unit/media_test_files.h"
 
 #include <gtest/gtest.h>
@@ -54,6 +55,7 @@ void expect_gdk_pixbufs_pixels(const std::string& path) {
 
 TEST(SlideUpload, EveryLayoutGivesGdkPixbufsPixels) {
     gtk_init(nullptr, nullptr);
+    UploadSession uploads; // as the program holds one
     TempDir dir("ombrix-media-");
     struct Case {
         const char* name;
@@ -153,6 +155,7 @@ TEST(SlideUpload, EveryLayoutGivesGdkPixbufsPixels) {
 
 TEST(SlideUpload, DamagedAndForeignFilesAreRefusedAsBefore) {
     gtk_init(nullptr, nullptr);
+    UploadSession uploads; // as the program holds one
     TempDir dir("ombrix-media-");
     std::string png = dir.file("good.png"), jpeg = dir.file("good.jpg");
     write_png(png, 40, 30, {6, 8});
@@ -192,6 +195,7 @@ TEST(SlideUpload, AJpegOfMoreScansThanTheLimitIsRefusedWhereverTheScansLie) {
     // of the slide's path reads first: the slide is refused all the same,
     // as is one whose refinement scan repeats; 64 scans are shown.
     gtk_init(nullptr, nullptr);
+    UploadSession uploads; // as the program holds one
     TempDir dir("ombrix-media-");
     unsetenv("OMBRIX_SYSROOT"); // the files are the host's
     std::string path = dir.file("scans.jpg");
@@ -217,6 +221,7 @@ TEST(SlideUpload, APixmapTheServerRefusesIsAFailedLoad) {
     if (!std::getenv("OMBRIX_TEST_X_SHORT_OF_MEMORY"))
         GTEST_SKIP() << "for an X server short of memory";
     gtk_init(nullptr, nullptr);
+    UploadSession uploads; // as the program holds one
     TempDir dir("ombrix-media-");
     unsetenv("OMBRIX_SYSROOT"); // the files are the host's
     const std::string wide = dir.file("wide.png"), small = dir.file("small.png");
