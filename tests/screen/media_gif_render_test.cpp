@@ -4,7 +4,7 @@
 // any decoded picture gives the pixels of GdkRGB's.
 #include "media/image.h"
 #include "tests/support/sim_box.h"
-#include "tests/unit/media_test_files.h"
+#include "tests/unit/media_compare.h"
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>

@@ -7,7 +7,7 @@
 #include "media/image.h"
 #include "media/image_check.h"
 #include "media/shared_upload.h"
-#include "tests/unit/media_test_files.h"
+#include "tests/unit/media_compare.h"
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>

@@ -4,10 +4,9 @@
 #pragma once
 
 #include "tests/support/box_text.h"
+#include "tests/support/pictures.h"
 #include "tests/support/process.h"
 #include "tests/support/sim_box.h"
-
-#include <gdk-pixbuf/gdk-pixbuf.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -17,42 +16,15 @@
 #include <unistd.h>
 #include <vector>
 
-// A PNG of w x h whose pixel (x, y) encodes its position: red x & 255,
-// green y & 255, blue (x >> 8) << 4 | (y >> 8) & 15.
+// The PNGs of tests/support/pictures.h at a box path, its folders made.
 inline void write_position_png(const SimBox& box, const std::string& box_path, int w, int h) {
     box.write(box_path, "");
-    GdkPixbuf* p = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, w, h);
-    guchar* px = gdk_pixbuf_get_pixels(p);
-    int stride = gdk_pixbuf_get_rowstride(p);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            guchar* q = px + y * stride + x * 3;
-            q[0] = x & 255;
-            q[1] = y & 255;
-            q[2] = ((x >> 8) << 4 | (y >> 8)) & 255;
-        }
-    gdk_pixbuf_save(p, box.path(box_path).c_str(), "png", nullptr, nullptr);
-    g_object_unref(p);
+    write_position_png(box.path(box_path), w, h);
 }
 
-// Only the start of a PNG: the signature and a header claiming w x h.
 inline void write_png_header(const SimBox& box, const std::string& box_path, uint32_t w,
                              uint32_t h) {
-    auto crc32 = [](const std::string& bytes) {
-        uint32_t c = 0xffffffffu;
-        for (unsigned char b : bytes) {
-            c ^= b;
-            for (int k = 0; k < 8; ++k)
-                c = (c >> 1) ^ (0xedb88320u & (0u - (c & 1)));
-        }
-        return c ^ 0xffffffffu;
-    };
-    auto be32 = [](uint32_t v) {
-        return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
-    };
-    std::string chunk = "IHDR" + be32(w) + be32(h) + std::string("\x08\x02\x00\x00\x00", 5);
-    box.write(box_path,
-              std::string("\x89PNG\r\n\x1a\n", 8) + be32(13) + chunk + be32(crc32(chunk)));
+    box.write(box_path, png_header(w, h));
 }
 
 // A project folder at `dir` (a box path): prj.prj with one CR LF line per

@@ -6,7 +6,7 @@
 #include "media/image_check.h"
 #include "media/jpeg_region.h"
 #include "media/png_region.h"
-#include "tests/unit/media_test_files.h"
+#include "tests/unit/media_compare.h"
 
 #include <gtest/gtest.h>
 

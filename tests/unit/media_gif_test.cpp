@@ -3,7 +3,7 @@
 // GIF features a skin may use; what the fast path leaves (animations, damage,
 // oversize) it refuses, so that the general loader decides.
 #include "media/gif_decode.h"
-#include "tests/unit/media_test_files.h"
+#include "tests/unit/media_compare.h"
 
 #include <gif_lib.h>
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "media/image.h"
 #include "media/image_check.h"
 #include "media/xpm.h"
-#include "tests/unit/media_test_files.h"
+#include "tests/unit/media_compare.h"
 
 #include <gtest/gtest.h>
 

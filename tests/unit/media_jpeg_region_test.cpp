@@ -5,7 +5,7 @@
 #include "media/image_check.h"
 #include "media/jpeg_progressive.h"
 #include "media/jpeg_region.h"
-#include "tests/unit/media_test_files.h"
+#include "tests/unit/media_compare.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The PNG region decoder gives exactly the pixels that a whole decode by
 // gdk-pixbuf gives there, for every layout and any region.
 #include "media/png_region.h"
-#include "tests/unit/media_test_files.h"
+#include "tests/unit/media_compare.h"
 
 #include <gtest/gtest.h>
 

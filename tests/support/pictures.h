@@ -1,12 +1,9 @@
-// Picture files made by the media tests: JPEG and PNG written with their
-// libraries in every layout the decoders meet, and raw bytes for crafted ones.
+// Picture files made by the tests: JPEG and PNG written with their libraries
+// in every layout the decoders meet, pictures saved by gdk-pixbuf, and raw
+// bytes for crafted ones.
 #pragma once
 
-#include <gdk-pixbuf/gdk-pixbuf.h>
-#include <gdk/gdk.h>
-
-#include "tests/support/temp_dir.h"
-
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -78,30 +75,9 @@ bool write_saved_picture(const std::string& path, int w, int h, bool alpha, cons
 void write_bytes(const std::string& path, const std::string& bytes);
 std::string read_bytes(const std::string& path);
 
-// The largest difference of any channel of two pixbufs of the same size;
-// 256 when their sizes or channels differ.
-int max_difference(GdkPixbuf* a, GdkPixbuf* b);
+// A w x h PNG whose every pixel says where it is: red the column and green
+// the row (their low bytes), blue their high bits.
+void write_position_png(const std::string& path, int w, int h);
 
-// max_difference of `part` against the region (x, y, w, h) of `whole`.
-int region_difference(GdkPixbuf* part, GdkPixbuf* whole, int x, int y, int w, int h);
-
-// A region of a picture, in pixels.
-struct PictureRegion {
-    int x, y, w, h;
-};
-
-// Regions of a w x h picture: the part a 1024 x 768 view shows when the
-// picture is larger, the corners, single pixels, strips, the whole.
-std::vector<PictureRegion> test_regions(int w, int h);
-
-using RegionDecoder = GdkPixbuf* (*)(const std::string&, int, int, int, int);
-
-// Each region (those of test_regions when none are given) decoded from the
-// file against the same region of gdk-pixbuf's decode of the whole picture.
-void expect_regions_identical(const std::string& path, RegionDecoder decode,
-                              const std::string& what,
-                              const std::vector<PictureRegion>& regions = {});
-
-// The pixels that differ between the top-left w x h of two drawables (the
-// screen tests: what went to the X server).
-long differing_pixels(GdkDrawable* a, GdkDrawable* b, int w, int h);
+// Only the start of a PNG: the signature and a header that claims w x h.
+std::string png_header(std::uint32_t w, std::uint32_t h);
