@@ -138,7 +138,7 @@ void remo_add_refresh() {
     unselect_all(GTK_LIST(list));
     widget_set_sensitive(window_remo_add, "scrolledwindow_remo_add", false);
 
-    static std::array<std::string, HISTORY_LIST_MAX> names, addresses;
+    std::array<std::string, HISTORY_LIST_MAX> names, addresses;
     const int n = history_list_read(names, addresses);
 
     list_items_destroy(list);
