@@ -22,20 +22,14 @@
 #include <time.h>
 #include <unistd.h>
 
+#include "x_titled.h"
+
 #define SAMPLES 12
 
 static double now_ms(void) {
     struct timespec t;
     clock_gettime(CLOCK_MONOTONIC, &t);
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-
-static int titled(Display* d, Window w, const char* title) {
-    char* name = NULL;
-    int match = XFetchName(d, w, &name) && name && strcmp(name, title) == 0;
-    if (name)
-        XFree(name);
-    return match;
 }
 
 /* The mapped top-level window of that title. */

@@ -16,6 +16,8 @@
 #include <time.h>
 #include <unistd.h>
 
+#include "x_titled.h"
+
 extern char** environ;
 
 static double now_ms(void) {
@@ -35,14 +37,6 @@ static long rss_kb(pid_t pid) {
     if (f)
         fclose(f);
     return kb;
-}
-
-static int titled(Display* d, Window w, const char* title) {
-    char* name = NULL;
-    int match = XFetchName(d, w, &name) && name && strcmp(name, title) == 0;
-    if (name)
-        XFree(name);
-    return match;
 }
 
 int main(int argc, char** argv) {
