@@ -253,7 +253,7 @@ const FailedWrite failed_writes[] = {
     {"ResolvConfIsAFolder",
      +[](const SimBox& b) {
          b.remove("/etc/resolv.conf");
-         mkdir(b.path("/etc/resolv.conf").c_str(), 0755);
+         b.mkdir("/etc/resolv.conf");
      },
      true,
      {"readonly stop", "mount -o remount,rw /", "mount -o remount,ro /"},
@@ -279,7 +279,7 @@ const FailedWrite failed_writes[] = {
     {"DhcpServerFileIsAFolder",
      +[](const SimBox& b) {
          b.remove("/etc/sysconfig/dhcpd");
-         mkdir(b.path("/etc/sysconfig/dhcpd").c_str(), 0755);
+         b.mkdir("/etc/sysconfig/dhcpd");
      },
      true,
      {"setconf /etc/sysconfig/wlan.wep dot11PrivacyInvoked false", "readonly start",

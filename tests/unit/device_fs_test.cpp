@@ -21,11 +21,11 @@ std::string cwd() {
 TEST(Subdirs, VisibleDirectoriesOnlyInDirectoryOrder) {
     SimBox box;
     for (const char* d : {"/slides/alpha", "/slides/.beta", "/slides/gamma", "/slides/outside"})
-        mkdir(box.path(d).c_str(), 0755);
+        box.mkdir(d);
     box.write("/slides/delta", "file");
     ASSERT_EQ(symlink(box.path("/slides/outside").c_str(), box.path("/slides/epsilon").c_str()), 0);
     box.remove("/slides/outside");
-    mkdir(box.path("/var/outside").c_str(), 0755);
+    box.mkdir("/var/outside");
     ASSERT_EQ(symlink(box.path("/var/outside").c_str(), box.path("/slides/epsilon2").c_str()), 0);
 
     std::vector<std::string> expected;
@@ -44,9 +44,9 @@ TEST(Subdirs, VisibleDirectoriesOnlyInDirectoryOrder) {
 
 TEST(Subdirs, ListStopsAt1024AndCountHasNoLimit) {
     SimBox box;
-    mkdir(box.path("/slides/many").c_str(), 0755);
+    box.mkdir("/slides/many");
     for (int i = 0; i < 1030; ++i)
-        mkdir(box.path("/slides/many/d" + std::to_string(i)).c_str(), 0755);
+        box.mkdir("/slides/many/d" + std::to_string(i));
     std::vector<std::string> names;
     EXPECT_EQ(directory_subdirs_list("/slides/many", names), 1024);
     EXPECT_EQ(names.size(), 1024u);
@@ -136,7 +136,7 @@ TEST(RemoveTree, FailingEntriesAreReportedAndTheRestRemoved) {
     box.write("/slides/p/z", "x");
     // An entry that fails even for root: a tree deeper than the longest path
     // the system takes, built step by step from inside.
-    mkdir(box.path("/slides/p/deep").c_str(), 0755);
+    box.mkdir("/slides/p/deep");
     ASSERT_EQ(chdir(box.path("/slides/p/deep").c_str()), 0);
     std::string level(200, 'd');
     for (int i = 0; i < 25; ++i) {
@@ -177,7 +177,7 @@ dirent* read_then_overflow(DIR* d) {
 TEST(Subdirs, FailedReadIsAnErrorNotTheEnd) {
     SimBox box;
     for (const char* d : {"/slides/a", "/slides/b", "/slides/c"})
-        mkdir(box.path(d).c_str(), 0755);
+        box.mkdir(d);
     ScopedDirRead seam(read_then_overflow);
     // At the first read, between entries, at the last read (where the end
     // would have come).
